@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+// Where files are: the packaged resources (root, with the resource folder "Images" searched
+// first) and the writable folder for the game's own files.
+class FileUtils {
+public:
+    static FileUtils& shared();
+
+    // Folder that holds the resource folder (the game's install or asset root).
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return root_; }
+    // Sub-folder searched first ("Images").
+    void setResourceDirectory(const std::string& dir) { resourceDir_ = dir; }
+    const std::string& getResourceDirectory() const { return resourceDir_; }
+
+    // Resolves a resource path: absolute paths as they are; relative ones under
+    // root/<resource folder>/ first, then under root/. When neither exists the first candidate
+    // is returned (so messages name the expected place).
+    std::string fullPathForFilename(const std::string& path) const;
+    bool isFileExist(const std::string& path) const;
+    // Whole file, resolved as above; false when it cannot be read.
+    bool getFileData(const std::string& path, std::vector<uint8_t>& out) const;
+    std::string getStringFromFile(const std::string& path) const;
+
+    // The writable folder, ending in '/'. Default: $LACEBLOOM_WRITABLE_DIR, else
+    // $XDG_DATA_HOME/lacebloom, else ~/.local/share/lacebloom. Created when missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    // Writes a file atomically (temporary file, sync, rename); false on any failure.
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    static bool createDirectories(const std::string& dir);
+
+    // Whether a missing resource is announced with a message box (off: only logged).
+    void setPopupNotify(bool on) { popupNotify_ = on; }
+    bool isPopupNotify() const { return popupNotify_; }
+    // Reports a resource that could not be found or read (log, and a message box when on).
+    void notifyMissing(const std::string& path) const;
+
+private:
+    FileUtils();
+    std::string root_;
+    std::string resourceDir_;
+    mutable std::string writable_;
+    bool popupNotify_ = false;
+};
+
+}  // namespace lb

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace lb {
+
+// Small persistent key-value store in the writable folder. Values are kept as text, so any key
+// can be read with any type (a missing key gives the default). flush() writes the whole store
+// atomically: a crash during it leaves the old or the new file, never a torn one. A file that
+// cannot be read is moved aside and the store starts empty.
+class SettingsStore {
+public:
+    static SettingsStore& shared();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    bool hasKey(const std::string& key);
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    void removeKey(const std::string& key);
+
+    // Writes the store to disk; false (and a log line) when the disk refused.
+    bool flush();
+    // Writes only if something changed since the last write (the director calls it after
+    // every frame, so nothing set is lost for long).
+    void flushIfDirty();
+    bool isDirty() const { return dirty_; }
+
+    // The file (default: "settings.txt" in the writable folder). Setting it re-reads the store.
+    void setFilePath(const std::string& path);
+    std::string filePath();
+    // Forgets what is in memory and reads the file again (a new process, in tests).
+    void reload();
+
+private:
+    SettingsStore() = default;
+    void ensureLoaded();
+    void load();
+    void set(const std::string& key, const std::string& value);
+
+    std::map<std::string, std::string> values_;
+    std::string path_;
+    bool loaded_ = false;
+    bool dirty_ = false;
+};
+
+}  // namespace lb

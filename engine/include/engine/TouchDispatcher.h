@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/Touch.h"
+
+namespace lb {
+
+// Receives single touches one at a time; claims a touch by returning true from touchBegan and
+// then gets its moves and end.
+class TargetedTouchDelegate {
+public:
+    virtual ~TargetedTouchDelegate() = default;
+    virtual bool touchBegan(Touch* touch) = 0;
+    virtual void touchMoved(Touch* touch) { (void)touch; }
+    virtual void touchEnded(Touch* touch) { (void)touch; }
+    virtual void touchCancelled(Touch* touch) { touchEnded(touch); }
+};
+
+// Receives every touch not swallowed by a targeted delegate, several at once.
+class StandardTouchDelegate {
+public:
+    virtual ~StandardTouchDelegate() = default;
+    virtual void touchesBegan(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void touchesMoved(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void touchesEnded(const std::vector<Touch*>& touches) { (void)touches; }
+    virtual void touchesCancelled(const std::vector<Touch*>& touches) { touchesEnded(touches); }
+};
+
+// Raw input from the host: pixels with the origin at the top-left.
+struct TouchInput {
+    int id;
+    float x, y;
+};
+
+// Routes touches: targeted delegates first (lower priority value first; a claiming delegate
+// that swallows keeps the touch from everyone after it), then standard delegates, which only
+// hear about touches that began while they were registered.
+class TouchDispatcher {
+public:
+    static constexpr int kMenuPriority = -128;
+
+    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows);
+    void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
+    // Removing a delegate mid-touch stops delivery of that touch to it; no end follows.
+    void removeDelegate(const void* delegate);
+    bool isRegistered(const void* delegate) const;
+    void removeAllDelegates();
+    // Switches all delivery off and on (the director does so during transitions).
+    void setDispatchEvents(bool enabled) { enabled_ = enabled; }
+    bool isDispatchEvents() const { return enabled_; }
+
+    // Host input. windowHeight converts the top-left pixel origin to y-up points.
+    void touchesBegan(const std::vector<TouchInput>& touches, float windowHeight);
+    void touchesMoved(const std::vector<TouchInput>& touches, float windowHeight);
+    void touchesEnded(const std::vector<TouchInput>& touches, float windowHeight);
+    void touchesCancelled(const std::vector<TouchInput>& touches, float windowHeight);
+    size_t activeTouchCount() const { return active_.size(); }
+
+private:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    struct Handler {
+        const void* key = nullptr;
+        TargetedTouchDelegate* targeted = nullptr;
+        StandardTouchDelegate* standard = nullptr;
+        int priority = 0;
+        bool swallows = false;
+        unsigned long order = 0;
+        std::set<int> touches;  // claimed (targeted) or begun while registered (standard)
+    };
+    void add(Handler h);
+    void dispatch(Phase phase, const std::vector<Touch*>& touches);
+    Handler* find(const void* key);
+
+    std::vector<Handler> handlers_;
+    std::map<int, Ref<Touch>> active_;
+    unsigned long nextOrder_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace lb
