@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace lb {
+
+namespace detail {
+class MixerBackend;
+}
+
+// Plays the game's sounds: one background-music channel and any number of short effects.
+// Paths are resource paths (resolved through FileUtils). The audio device is opened by the first
+// call that needs it; when it cannot be opened every call is a logged no-op. Main thread only.
+class AudioEngine {
+public:
+    // Id of a playing effect; 0 is never a valid id (returned when nothing could be played).
+    using EffectId = unsigned;
+    static constexpr EffectId kInvalidEffect = 0;
+
+    static AudioEngine& shared();
+
+    // Opens the audio device now (normally done lazily); false when no device can be opened.
+    bool init();
+    // True once the device is open.
+    bool isAvailable() const;
+    // Stops everything, frees every loaded sound and closes the device; the next call that
+    // needs the device opens it again.
+    void end();
+
+    // --- background music (one track at a time) ---
+    // Loads a track so that the first play starts without delay.
+    void preloadBackgroundMusic(const std::string& path);
+    // Starts a track from its beginning, replacing whatever played; loop: until stopped.
+    void playBackgroundMusic(const std::string& path, bool loop = false);
+    // Stops the music. Without releaseData the track stays loaded for a fast restart.
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    // Continues a paused track where it was paused (nothing when none is paused).
+    void resumeBackgroundMusic();
+    // Starts the current track again from the beginning.
+    void rewindBackgroundMusic();
+    // True while a track is audible (started, not paused, not finished).
+    bool isBackgroundMusicPlaying() const;
+    // True while a track is paused.
+    bool isBackgroundMusicPaused() const;
+    // Volume 0..1 (kept across tracks).
+    void setBackgroundMusicVolume(float volume0to1);
+    float getBackgroundMusicVolume() const;
+
+    // --- effects ---
+    // Plays an effect once (or until stopped when loop); the id addresses this one playing.
+    EffectId playEffect(const std::string& path, bool loop = false);
+    // Stops one playing effect; an id that has finished (or was never valid) is ignored.
+    void stopEffect(EffectId id);
+    void pauseEffect(EffectId id);
+    void resumeEffect(EffectId id);
+    // Stops every effect, the looping ones too.
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // True while the effect with this id is still playing (paused counts as playing).
+    bool isEffectPlaying(EffectId id) const;
+    // Loads an effect so that its first play starts without delay.
+    void preloadEffect(const std::string& path);
+    // Stops every playing copy of the effect and frees its data.
+    void unloadEffect(const std::string& path);
+    // Volume 0..1 for every effect (kept across effects).
+    void setEffectsVolume(float volume0to1);
+    float getEffectsVolume() const;
+
+    ~AudioEngine();
+
+private:
+    AudioEngine();
+    detail::MixerBackend* backend(bool openIfClosed) const;
+
+    mutable std::unique_ptr<detail::MixerBackend> backend_;
+    mutable bool triedAndFailed_ = false;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
+};
+
+}  // namespace lb
