@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+
+struct SDL_Texture;
+
+namespace lb {
+
+class Image;
+
+// Pixels on the drawing device. A texture of P pixels is P / content scale factor points.
+// A texture made from a file can be loaded again from it after the rendering context was
+// re-created; one made from pixels in memory keeps a copy of them for that.
+class Texture2D : public Object {
+public:
+    // Null when there is no rendering context or the upload fails (logged).
+    static Texture2D* createWithImage(Image* image);
+    // Loads and decodes the resource; null when that fails. Prefer TextureCache::addImage.
+    static Texture2D* createWithFile(const std::string& path);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return pixelsWide_; }
+    int getPixelsHigh() const { return pixelsHigh_; }
+    // Size in points (pixels / content scale factor).
+    Size getContentSize() const;
+    // Where the pixels came from: the resolved file path, or empty for textures made in memory.
+    const std::string& getPath() const { return path_; }
+
+    // Smooth (linear) or blocky (nearest) scaling.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAlias() const { return antiAlias_; }
+
+    // Uploads the pixels again (from the file, or from the kept copy) into the current rendering
+    // context. Returns false when the source cannot be read any more.
+    bool reload();
+
+    // The device texture in the current rendering context, re-created on demand when the
+    // context changed since it was made; null when there is none.
+    SDL_Texture* getSDLTexture();
+
+protected:
+    Texture2D() = default;
+    bool initWithImage(Image* image, const std::string& path);
+    bool upload(Image* image);
+    void destroyDeviceTexture();
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    unsigned contextGeneration_ = 0;
+    int pixelsWide_ = 0, pixelsHigh_ = 0;
+    bool antiAlias_ = true;
+    std::string path_;
+    Ref<Image> kept_;  // for textures not backed by a file
+};
+
+}  // namespace lb
