@@ -1,0 +1,211 @@
+#include "audio/MixerBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace lb {
+namespace detail {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kChunkSize = 1024;
+constexpr int kInitialMixChannels = 16;
+
+int toMixVolume(float volume0to1) {
+    return static_cast<int>(std::lround(std::clamp(volume0to1, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Resolves a resource path; reports it when the file is not there.
+bool resolve(const std::string& path, std::string& full) {
+    FileUtils& files = FileUtils::shared();
+    full = files.fullPathForFilename(path);
+    if (files.isFileExist(full)) return true;
+    files.notifyMissing(path);
+    return false;
+}
+
+}  // namespace
+
+MixerBackend* MixerBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no audio device (%s); sounds are off", SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+        log("audio: cannot open the audio device (%s); sounds are off", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    auto* backend = new MixerBackend();
+    backend->channelEffect_.assign(Mix_AllocateChannels(kInitialMixChannels), 0);
+    return backend;
+}
+
+MixerBackend::~MixerBackend() {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (auto& entry : musics_) Mix_FreeMusic(entry.second);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// --- music ---
+
+Mix_Music* MixerBackend::music(const std::string& path) {
+    std::string full;
+    if (!resolve(path, full)) return nullptr;
+    auto found = musics_.find(full);
+    if (found != musics_.end()) return found->second;
+    Mix_Music* loaded = Mix_LoadMUS(full.c_str());
+    if (!loaded) {
+        log("audio: cannot load music %s (%s)", full.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    musics_[full] = loaded;
+    return loaded;
+}
+
+void MixerBackend::preloadMusic(const std::string& path) { music(path); }
+
+void MixerBackend::playMusic(const std::string& path, bool loop, float volume) {
+    Mix_Music* track = music(path);
+    if (!track) return;
+    std::string full = FileUtils::shared().fullPathForFilename(path);
+    Mix_HaltMusic();
+    Mix_VolumeMusic(toMixVolume(volume));
+    if (Mix_PlayMusic(track, loop ? -1 : 0) != 0) {
+        log("audio: cannot play music %s (%s)", full.c_str(), Mix_GetError());
+        return;
+    }
+    currentMusic_ = full;
+    currentLoops_ = loop;
+}
+
+void MixerBackend::stopMusic(bool releaseData) {
+    Mix_HaltMusic();
+    if (!releaseData || currentMusic_.empty()) return;
+    auto found = musics_.find(currentMusic_);
+    if (found != musics_.end()) {
+        Mix_FreeMusic(found->second);
+        musics_.erase(found);
+    }
+    currentMusic_.clear();
+}
+
+void MixerBackend::pauseMusic() {
+    if (Mix_PlayingMusic()) Mix_PauseMusic();
+}
+
+void MixerBackend::resumeMusic() {
+    if (Mix_PausedMusic()) Mix_ResumeMusic();
+}
+
+void MixerBackend::rewindMusic() {
+    auto found = musics_.find(currentMusic_);
+    if (found == musics_.end()) return;
+    Mix_HaltMusic();
+    if (Mix_PlayMusic(found->second, currentLoops_ ? -1 : 0) != 0)
+        log("audio: cannot play music %s (%s)", currentMusic_.c_str(), Mix_GetError());
+}
+
+bool MixerBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+bool MixerBackend::isMusicPaused() const { return Mix_PlayingMusic() && Mix_PausedMusic(); }
+
+void MixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(volume)); }
+
+// --- effects ---
+
+Mix_Chunk* MixerBackend::chunk(const std::string& path) {
+    std::string full;
+    if (!resolve(path, full)) return nullptr;
+    auto found = chunks_.find(full);
+    if (found != chunks_.end()) return found->second;
+    Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
+    if (!loaded) {
+        log("audio: cannot load effect %s (%s)", full.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    chunks_[full] = loaded;
+    return loaded;
+}
+
+int MixerBackend::channelOf(unsigned id) const {
+    if (id == 0) return -1;
+    for (size_t channel = 0; channel < channelEffect_.size(); ++channel) {
+        if (channelEffect_[channel] == id)
+            return Mix_Playing(static_cast<int>(channel)) ? static_cast<int>(channel) : -1;
+    }
+    return -1;
+}
+
+unsigned MixerBackend::playEffect(const std::string& path, bool loop, float volume) {
+    Mix_Chunk* sound = chunk(path);
+    if (!sound) return 0;
+    int loops = loop ? -1 : 0;
+    int channel = Mix_PlayChannel(-1, sound, loops);
+    if (channel < 0) {
+        // Every channel is busy: make room rather than drop the effect.
+        int count = Mix_AllocateChannels(static_cast<int>(channelEffect_.size()) * 2);
+        channelEffect_.resize(static_cast<size_t>(count), 0);
+        channel = Mix_PlayChannel(-1, sound, loops);
+    }
+    if (channel < 0) {
+        log("audio: cannot play effect %s (%s)", path.c_str(), Mix_GetError());
+        return 0;
+    }
+    Mix_Volume(channel, toMixVolume(volume));
+    unsigned id = nextEffectId_++;
+    if (nextEffectId_ == 0) nextEffectId_ = 1;
+    channelEffect_[static_cast<size_t>(channel)] = id;
+    return id;
+}
+
+void MixerBackend::stopEffect(unsigned id) {
+    int channel = channelOf(id);
+    if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void MixerBackend::pauseEffect(unsigned id) {
+    int channel = channelOf(id);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void MixerBackend::resumeEffect(unsigned id) {
+    int channel = channelOf(id);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+void MixerBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+
+void MixerBackend::pauseAllEffects() { Mix_Pause(-1); }
+
+void MixerBackend::resumeAllEffects() { Mix_Resume(-1); }
+
+bool MixerBackend::isEffectPlaying(unsigned id) const { return channelOf(id) >= 0; }
+
+void MixerBackend::preloadEffect(const std::string& path) { chunk(path); }
+
+void MixerBackend::unloadEffect(const std::string& path) {
+    auto found = chunks_.find(FileUtils::shared().fullPathForFilename(path));
+    if (found == chunks_.end()) return;
+    for (size_t channel = 0; channel < channelEffect_.size(); ++channel) {
+        if (Mix_GetChunk(static_cast<int>(channel)) == found->second)
+            Mix_HaltChannel(static_cast<int>(channel));
+    }
+    Mix_FreeChunk(found->second);
+    chunks_.erase(found);
+}
+
+void MixerBackend::setEffectsVolume(float volume) { Mix_Volume(-1, toMixVolume(volume)); }
+
+}  // namespace detail
+}  // namespace lb

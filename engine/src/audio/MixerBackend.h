@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+namespace lb {
+namespace detail {
+
+// The open SDL_mixer device with every sound loaded on it. Exists only while the device is open;
+// AudioEngine forwards to it. Music uses SDL_mixer's music stream, effects the mixing channels.
+class MixerBackend {
+public:
+    // Opens the device; null (and a log line) when it cannot be opened.
+    static MixerBackend* open();
+    ~MixerBackend();
+    MixerBackend(const MixerBackend&) = delete;
+    MixerBackend& operator=(const MixerBackend&) = delete;
+
+    void preloadMusic(const std::string& path);
+    void playMusic(const std::string& path, bool loop, float volume);
+    void stopMusic(bool releaseData);
+    void pauseMusic();
+    void resumeMusic();
+    void rewindMusic();
+    bool isMusicPlaying() const;
+    bool isMusicPaused() const;
+    void setMusicVolume(float volume);
+
+    unsigned playEffect(const std::string& path, bool loop, float volume);
+    void stopEffect(unsigned id);
+    void pauseEffect(unsigned id);
+    void resumeEffect(unsigned id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    bool isEffectPlaying(unsigned id) const;
+    void preloadEffect(const std::string& path);
+    void unloadEffect(const std::string& path);
+    void setEffectsVolume(float volume);
+
+private:
+    MixerBackend() = default;
+    Mix_Music* music(const std::string& path);
+    Mix_Chunk* chunk(const std::string& path);
+    // Mixing channel now playing the effect with this id, or -1.
+    int channelOf(unsigned id) const;
+
+    std::map<std::string, Mix_Music*> musics_;  // by resolved path
+    std::string currentMusic_;                   // resolved path of the track last started
+    bool currentLoops_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;  // by resolved path
+    std::vector<unsigned> channelEffect_;       // effect id last started on each channel
+    unsigned nextEffectId_ = 1;
+};
+
+}  // namespace detail
+}  // namespace lb
