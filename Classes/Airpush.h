@@ -1,0 +1,7 @@
+#pragma once
+
+// Airpush smart ads in the host.
+class Airpush {
+public:
+    static void startAirpushSmartAds();
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// MobileCore interstitials in the host.
+class MobileCoreX {
+public:
+    static void MC_presentInterstial();
+};

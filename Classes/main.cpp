@@ -1,0 +1,49 @@
+// The library's entries from the host: the VM hand-over when the library is loaded, and the
+// drawing surface's creation.
+#include "engine/Director.h"
+#include "engine/HostEntry.h"
+#include "engine/JniHost.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/TextureCache.h"
+
+#if __has_include("AppDelegate.h")
+#include "AppDelegate.h"
+#define LACEBLOOM_HAVE_APP_DELEGATE 1
+#endif
+
+namespace {
+
+// Creates the application object (once per process; never destroyed) and runs it, which
+// finishes the launch.
+void startApplication() {
+#ifdef LACEBLOOM_HAVE_APP_DELEGATE
+    static AppDelegate* application = new AppDelegate();
+    application->run();
+#else
+    lb::log("main: the application object is not part of this build yet");
+#endif
+}
+
+}  // namespace
+
+void lacebloomSurfaceCreated(int width, int height) {
+    lb::Director& director = lb::Director::shared();
+    if (!director.hasView()) {
+        director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        startApplication();
+        return;
+    }
+    // The process survived but the rendering context was lost: restore the graphics state.
+    lb::TextureCache::shared().reloadAllTextures();
+    lb::NotificationCenter::shared().postNotification("event_come_to_foreground", nullptr);
+    director.setDefaultValues();
+}
+
+#ifdef LACEBLOOM_HAVE_JNI
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
+    (void)reserved;
+    lb::jni::onLoad(vm);
+    return JNI_VERSION_1_4;
+}
+#endif
