@@ -48,6 +48,7 @@ private:
     std::string path_;
     bool loaded_ = false;
     bool dirty_ = false;
+    bool flushFailed_ = false;  // last write failed and nothing changed since
 };
 
 }  // namespace lb

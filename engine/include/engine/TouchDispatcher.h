@@ -44,10 +44,13 @@ class TouchDispatcher {
 public:
     static constexpr int kMenuPriority = -128;
 
-    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows);
-    void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
+    // key identifies the delegate for removal (default: the delegate's own object address).
+    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows,
+                             const void* key = nullptr);
+    void addStandardDelegate(StandardTouchDelegate* delegate, int priority,
+                             const void* key = nullptr);
     // Removing a delegate mid-touch stops delivery of that touch to it; no end follows.
-    void removeDelegate(const void* delegate);
+    void removeDelegate(const void* key);
     bool isRegistered(const void* delegate) const;
     void removeAllDelegates();
     // Switches all delivery off and on (the director does so during transitions).

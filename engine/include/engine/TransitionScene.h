@@ -18,6 +18,8 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld,
                uint8_t parentOpacity) override;
 
+    void update(float dt) override;
+
     Scene* getInScene() const { return inScene_; }
     Scene* getOutScene() const { return outScene_; }
     float getDuration() const { return duration_; }

@@ -1,0 +1,151 @@
+#include "engine/Director.h"
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Renderer.h"
+#include "engine/SettingsStore.h"
+#include "engine/TransitionScene.h"
+
+namespace lb {
+namespace {
+// Action manager steps before node timers, so a timer sees this frame's positions.
+constexpr int kActionManagerPriority = -1000;
+}  // namespace
+
+Director& Director::shared() {
+    static Director* director = new Director();  // lives for the process
+    return *director;
+}
+
+Director::Director() {
+    actionManager_ = ActionManager::create();
+    ActionManager* am = actionManager_;
+    scheduler_.scheduleUpdate(am, kActionManagerPriority, [am](float dt) { am->update(dt); });
+}
+
+void Director::setFrameSize(float width, float height) {
+    frameSize_ = Size(width, height);
+    hasView_ = true;
+}
+
+void Director::setContentScaleFactor(float factor) {
+    if (factor > 0) contentScale_ = factor;
+}
+
+void Director::setDefaultValues() {
+    displayStats_ = false;
+    depthTest_ = false;
+    clearColor_ = Color4B(0, 0, 0, 255);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    ended_ = false;
+    next_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    next_ = scene;
+}
+
+void Director::setNextScene() {
+    Ref<Scene> next = next_;
+    next_.reset();
+    Ref<Scene> old = running_;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(old.get());
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
+
+    if (runningTransition && runningTransition->getInScene() == next.get()) {
+        // A transition hands over: the new scene is already entered.
+        running_ = next;
+        runningTransition->onExit();
+        runningTransition->cleanup();
+        return;
+    }
+    if (old && !nextIsTransition) {
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = next;
+    if (running_) {
+        running_->onEnter();
+        if (!nextIsTransition) running_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::end() {
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_.reset();
+    next_.reset();
+    ended_ = true;
+}
+
+void Director::mainLoop(float dt) {
+    drainMainThreadQueue();
+    if (next_) setNextScene();
+    if (!paused_) {
+        scheduler_.update(dt);
+        totalTime_ += dt;
+    }
+    // A scene change asked for during this frame's updates happens before it is drawn.
+    if (next_) setNextScene();
+    if (drawingEnabled_ && renderer_) {
+        renderer_->beginFrame(clearColor_);
+        if (running_) running_->visit(*renderer_, AffineTransform::identity(), 255);
+        renderer_->endFrame();
+        if (afterDraw_) afterDraw_();
+    }
+    ++frames_;
+    AutoreleasePool::shared().drain();
+    SettingsStore::shared().flushIfDirty();
+}
+
+void Director::runOnMainThread(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(task));
+}
+
+void Director::drainMainThreadQueue() {
+    std::deque<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        tasks.swap(queue_);
+    }
+    for (auto& t : tasks) t();
+}
+
+void Director::reset() {
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_.reset();
+    next_.reset();
+    drainMainThreadQueue();
+    actionManager_->removeAllActions();
+    scheduler_.unscheduleAll();
+    ActionManager* am = actionManager_;
+    scheduler_.scheduleUpdate(am, kActionManagerPriority, [am](float dt) { am->update(dt); });
+    touchDispatcher_.removeAllDelegates();
+    touchDispatcher_.setDispatchEvents(true);
+    keypadDispatcher_.removeAllDelegates();
+    keypadDispatcher_.setDispatchEvents(true);
+    paused_ = false;
+    ended_ = false;
+    totalTime_ = 0;
+    frames_ = 0;
+    AutoreleasePool::shared().drain();
+}
+
+}  // namespace lb

@@ -1,0 +1,159 @@
+#include "engine/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/MessageBox.h"
+
+namespace lb {
+namespace {
+
+bool isAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+
+std::string joinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+bool regularFileExists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string parentDir(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+    static FileUtils utils;
+    return utils;
+}
+
+FileUtils::FileUtils() {
+    if (const char* root = std::getenv("LACEBLOOM_RESOURCE_ROOT")) root_ = root;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) { root_ = root; }
+
+std::string FileUtils::fullPathForFilename(const std::string& path) const {
+    if (path.empty() || isAbsolute(path)) return path;
+    std::string first = resourceDir_.empty() ? joinPath(root_, path)
+                                             : joinPath(joinPath(root_, resourceDir_), path);
+    if (regularFileExists(first)) return first;
+    std::string second = joinPath(root_, path);
+    if (regularFileExists(second)) return second;
+    return first;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    return regularFileExists(fullPathForFilename(path));
+}
+
+bool FileUtils::getFileData(const std::string& path, std::vector<uint8_t>& out) const {
+    out.clear();
+    std::string full = fullPathForFilename(path);
+    FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    std::vector<uint8_t> data;
+    if (!getFileData(path, data)) return std::string();
+    return std::string(data.begin(), data.end());
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writable_.empty()) {
+        std::string dir;
+        if (const char* env = std::getenv("LACEBLOOM_WRITABLE_DIR"); env && *env) dir = env;
+        else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = joinPath(xdg, "lacebloom");
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            dir = joinPath(home, ".local/share/lacebloom");
+        else dir = "/tmp/lacebloom";
+        if (dir.back() != '/') dir += '/';
+        writable_ = dir;
+    }
+    createDirectories(writable_);
+    return writable_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = dir;
+    if (!writable_.empty() && writable_.back() != '/') writable_ += '/';
+}
+
+bool FileUtils::createDirectories(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        partial = dir.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        p += w;
+        left -= static_cast<size_t>(w);
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void FileUtils::notifyMissing(const std::string& path) const {
+    log("File not found or unreadable: %s", path.c_str());
+    if (popupNotify_) messageBox("Get data from file(" + path + ") failed!", "Notification");
+}
+
+}  // namespace lb
