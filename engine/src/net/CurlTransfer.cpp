@@ -1,0 +1,99 @@
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "net/HttpJob.h"
+
+namespace lb {
+namespace detail {
+
+namespace {
+
+size_t appendBytes(char* data, size_t size, size_t count, void* out) {
+    auto* bytes = static_cast<std::vector<char>*>(out);
+    bytes->insert(bytes->end(), data, data + size * count);
+    return size * count;
+}
+
+// Called by curl about once a second and on every chunk; non-zero aborts the transfer.
+int checkAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        job.error = "cannot start a transfer";
+        return;
+    }
+    CURL* c = curl.get();
+    char errorText[CURL_ERROR_SIZE] = {0};
+
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    for (const std::string& line : job.headers) {
+        curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+        if (!grown) {
+            job.error = "out of memory for the header lines";
+            return;
+        }
+        headers.release();
+        headers.reset(grown);
+    }
+
+    curl_easy_setopt(c, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    // Worker threads must not have curl install signal handlers for its time-outs.
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, job.connectTimeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, job.readTimeoutSeconds);
+    // Addresses come from server answers: only ever speak HTTP(S), also after redirects, so
+    // that no answer can make the client read a local file or talk another protocol.
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBytes);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &job.body);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, appendBytes);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &job.header);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkAbort);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&abort));
+
+    switch (job.type) {
+        case HttpRequest::Type::Get:
+            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpRequest::Type::Post:
+        case HttpRequest::Type::Put:
+            if (job.type == HttpRequest::Type::Put) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, job.data.data());
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.data.size()));
+            break;
+        case HttpRequest::Type::Delete:
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
+            break;
+    }
+
+    CURLcode result = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &job.code);
+    if (result != CURLE_OK) {
+        job.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        return;
+    }
+    job.succeeded = job.code >= 200 && job.code < 300;
+    if (!job.succeeded) job.error = "HTTP status " + std::to_string(job.code);
+}
+
+}  // namespace detail
+}  // namespace lb
