@@ -1,0 +1,42 @@
+#include "FileOperation.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr const char* kCacheFileName = "ads.data";
+constexpr const char* kDefaultAnswer = "SampleJson.txt";
+}  // namespace
+
+std::string FileOperation::cachePath() {
+    return lb::FileUtils::shared().getWritablePath() + kCacheFileName;
+}
+
+bool FileOperation::saveToFile(const std::string& text) {
+    const std::string path = cachePath();
+    if (!lb::FileUtils::writeFileAtomically(path, text.data(), text.size())) {
+        lb::log("can not create file %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> FileOperation::readFile() {
+    lb::FileUtils& files = lb::FileUtils::shared();
+    // A first run has no saved answer; that is not worth a pop-up.
+    files.setPopupNotify(false);
+
+    std::optional<std::string> result;
+    std::vector<uint8_t> data;
+    if (files.getFileData(cachePath(), data)) {
+        result.emplace(data.begin(), data.end());
+    } else if (files.getFileData(kDefaultAnswer, data)) {
+        result.emplace(data.begin(), data.end());
+        lb::log("str %s", result->c_str());
+    }
+    if (result) lb::log("%s", result->c_str());
+    return result;
+}

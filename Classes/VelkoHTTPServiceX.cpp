@@ -1,0 +1,502 @@
+#include "VelkoHTTPServiceX.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "BuildConfig.h"
+#include "CrossPromo.h"
+#include "FileOperation.h"
+#include "NetworkAdObj.h"
+#include "VelkoReachabilityX.h"
+#include "VelkoServiceDelegate.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/HttpResponse.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+
+namespace {
+
+constexpr const char* kGameImplementationTag = "gameImplementationAPI";
+constexpr int kConnectTimeoutSeconds = 60;
+constexpr int kNetworkReachable = 2;
+// Longest icon base name kept (bytes); leaves room for ".png" and temporary suffixes.
+constexpr size_t kMaxIconNameBytes = 128;
+
+struct JsonRelease {
+    void operator()(json_t* json) const { json_decref(json); }
+};
+using JsonDocument = std::unique_ptr<json_t, JsonRelease>;
+
+// A required text of an element. Absent or not a string counts as a structural error of the
+// element's part: the part is rejected as for any other bad element (the document has no rule
+// for it, and an entry without its name or tag cannot be acted on).
+bool requiredText(json_t* object, const char* key, int elementNumber, std::string& out) {
+    json_t* value = json_object_get(object, key);
+    if (!json_is_string(value)) {
+        lb::log("SDK::%s not find in data %d", key, elementNumber);
+        fprintf(stderr, "error: commit data %d: \"%s\" is not a string\n", elementNumber, key);
+        return false;
+    }
+    out.assign(json_string_value(value), json_string_length(value));
+    return true;
+}
+
+// "priority": an integer (clamped to the int range), 0 when absent or of another type.
+int priorityOf(json_t* object) {
+    json_t* value = json_object_get(object, "priority");
+    if (!json_is_integer(value)) return 0;
+    json_int_t number = json_integer_value(value);
+    if (number > INT_MAX) return INT_MAX;
+    if (number < INT_MIN) return INT_MIN;
+    return static_cast<int>(number);
+}
+
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxIconNameBytes) return false;
+    if (name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name) {
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+uint32_t fnv1a(const std::string& text) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+}  // namespace
+
+VelkoHTTPServiceX* VelkoHTTPServiceX::create() {
+    auto* service = new VelkoHTTPServiceX();
+    return lb::autoreleased(service, service->init());
+}
+
+bool VelkoHTTPServiceX::init() {
+    baseURL = BuildConfig::shared().getServerUrl();
+    adPlacementDictionary = lb::Dictionary::create();
+    crossPromoList = lb::Array::create();
+    return true;
+}
+
+void VelkoHTTPServiceX::setDelagate(VelkoServiceDelegate* delegate) {
+    if (delegate) {
+        velkoDelegate = delegate;
+        lb::log("SDK::TEST::delegate is fine");
+    } else {
+        lb::log("SDK::TEST::delegate not fine");
+    }
+}
+
+void VelkoHTTPServiceX::makeGameImplementationCall(const std::string& gameImplementationKey,
+                                                   const std::string& email,
+                                                   const std::string& token) {
+    if (VelkoReachabilityX::ReturnNetworkStatus() == kNetworkReachable) {
+        getGameImplementationDetails(gameImplementationKey, email, token);
+    } else {
+        getGameImplementationFromFile(kScopeAll);
+    }
+}
+
+void VelkoHTTPServiceX::getGameImplementationDetails(const std::string& gameImplementationKey,
+                                                     const std::string& email,
+                                                     const std::string& token) {
+    lb::HttpRequest* request = lb::HttpRequest::create();
+    request->setRequestType(lb::HttpRequest::Type::Get);
+    std::string url;
+    if (!token.empty()) {
+        lb::log("SDK::Game Center Singned In ");
+        userEmail = email;
+        accessToken = token;
+        url = baseURL + "/rest/game/impl";
+        request->setHeaders({"Authorization:" + token, "GIK:" + gameImplementationKey});
+    } else {
+        lb::log("SDK::User not signed in");
+        url = baseURL + "/rest/game/impl/" + gameImplementationKey;
+    }
+    // The access token goes into the header only, never into the log.
+    lb::log("SDK::GIK: %s", gameImplementationKey.c_str());
+    lb::log("SDK::urlString: %s", url.c_str());
+    request->setUrl(url);
+    request->setResponseCallback(this, &VelkoHTTPServiceX::onHttpResponseGameImplementation);
+    request->setTag(kGameImplementationTag);
+    lb::HttpClient& client = lb::HttpClient::shared();
+    client.setTimeoutForConnect(kConnectTimeoutSeconds);
+    client.send(request);
+}
+
+void VelkoHTTPServiceX::onHttpResponseGameImplementation(lb::HttpClient*,
+                                                         lb::HttpResponse* response) {
+    lb::log("SDK::Http Response Game Implementation");
+    if (!response) {
+        getGameImplementationFromFile(kScopeAll);
+        return;
+    }
+    // The status is not examined: a failed transfer has an empty body, which is not JSON.
+    const std::vector<char>& data = response->getResponseData();
+    handleGameImplementationBody(std::string(data.begin(), data.end()));
+}
+
+void VelkoHTTPServiceX::handleGameImplementationBody(const std::string& body) {
+    json_error_t error;
+    JsonDocument root(json_loads(body.c_str(), 0, &error));
+    if (!root) {
+        getGameImplementationFromFile(kScopeAll);
+        fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        return;
+    }
+    if (!json_is_object(root.get())) {
+        root.reset();
+        getGameImplementationFromFile(kScopeAll);
+        fprintf(stderr, "error: root is not a valid JSON object\n");
+        return;
+    }
+    readCrossPromoMode(root.get());
+
+    lb::log("SDK::ADMEDIATION PARSING");
+    bool adsGood = false;
+    json_t* placements = json_object_get(root.get(), "adPlacementPriorities");
+    if (json_is_array(placements)) {
+        adsGood = parseAdPlacementPriorities(placements, false);
+    } else {
+        lb::log("SDK::adPlacementPriorities data not find");
+        fprintf(stderr, "error: Ad Placement Priorities is not a valid JSON Array\n");
+        getGameImplementationFromFile(kScopeAdPlacements);
+    }
+
+    lb::log("SDK::CROSS PROMO PARSING");
+    bool crossPromoGood = false;
+    json_t* crossPromo = json_object_get(root.get(), "crossPromo");
+    if (json_is_object(crossPromo)) {
+        crossPromoGood = parseCrossPromo(crossPromo, false);
+    } else {
+        getGameImplementationFromFile(kScopeCrossPromo);
+    }
+
+    if (adsGood && crossPromoGood) {
+        lb::log("SDK::Saving Server Response : %s", body.c_str());
+        FileOperation::saveToFile(body);
+    }
+}
+
+void VelkoHTTPServiceX::getGameImplementationFromFile(int scope) {
+    lb::log("SDK::Reading game implementation From File");
+    std::optional<std::string> text = FileOperation::readFile();
+    parseResponseFromFile(text ? text->c_str() : nullptr, scope);
+}
+
+void VelkoHTTPServiceX::downLoadImageWithParams(const std::string& url,
+                                                const std::string& gameName) {
+    lb::log("gameName == %s", gameName.c_str());
+    lb::HttpRequest* request = lb::HttpRequest::create();
+    request->setRequestType(lb::HttpRequest::Type::Get);
+    request->setUrl(url);
+    request->setResponseCallback(this, &VelkoHTTPServiceX::onImageDownLoaded);
+    request->setTag(gameName);
+    lb::HttpClient::shared().send(request);
+}
+
+void VelkoHTTPServiceX::onImageDownLoaded(lb::HttpClient* client, lb::HttpResponse* response) {
+    if (!response) {
+        lb::log("No Response");
+        return;
+    }
+    lb::log("response code: %ld", response->getResponseCode());
+    if (!response->isSucceed()) {
+        lb::log("response failed");
+        lb::log("error buffer: %s", client ? client->getErrorBuffer().c_str()
+                                           : response->getErrorBuffer().c_str());
+        return;
+    }
+    const std::vector<char>& data = response->getResponseData();
+    lb::HttpRequest* request = response->getHttpRequest();
+    const std::string tag = request ? request->getTag() : std::string();
+    const std::string fileName = iconFileName(tag);
+    const std::string path = lb::FileUtils::shared().getWritablePath() + fileName;
+    lb::Image* image = lb::Image::create();
+    bool decoded = image->initWithImageData(reinterpret_cast<const uint8_t*>(data.data()),
+                                            data.size());
+    lb::log("name == %s", fileName.c_str());
+    lb::log("image saved writable path %s", path.c_str());
+    if (decoded && image->saveToFile(path, true)) {
+        lb::log("Image saved successfully");
+    } else {
+        lb::log("Image saved unsuccessfully");
+    }
+}
+
+void VelkoHTTPServiceX::sendCrossromoDelegate(lb::Array* list) {
+    if (!velkoDelegate) return;
+    lb::log("SDK::Sending Empty Array in Delegate");
+    velkoDelegate->onCrossPromoResponse(list, superCrossPromoMode);
+    lb::log("SDK::Done Sending Delegate");
+}
+
+void VelkoHTTPServiceX::sendResponseCallBacksInCaseOfFailure(int scope) {
+    if (!velkoDelegate) return;
+    if (scope == kScopeAll || scope == kScopeAdPlacements) {
+        velkoDelegate->onAdMediationResponse(nullptr);
+    }
+    if (scope == kScopeAll || scope == kScopeCrossPromo) {
+        sendCrossromoDelegate(lb::Array::create());
+    }
+}
+
+void VelkoHTTPServiceX::readCrossPromoMode(json_t* root) {
+    json_t* mode = json_object_get(root, "crossPromoMode");
+    if (!json_is_boolean(mode)) return;
+    const bool on = json_is_true(mode);
+    lb::log("crossPromoMode = %s", on ? "TRUE" : "FALSE");
+    setSuperCrossPromoMode(on);
+}
+
+int VelkoHTTPServiceX::parseResponseFromFile(const char* text, int scope) {
+    if (!text) {
+        sendResponseCallBacksInCaseOfFailure(scope);
+        return 0;
+    }
+    json_error_t error;
+    JsonDocument root(json_loads(text, 0, &error));
+    if (!root) {
+        fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        sendResponseCallBacksInCaseOfFailure(scope);
+        return 0;
+    }
+    if (!json_is_object(root.get())) {
+        fprintf(stderr, "error: root is not a valid JSON object\n");
+        root.reset();
+        sendResponseCallBacksInCaseOfFailure(scope);
+        return 0;
+    }
+    readCrossPromoMode(root.get());
+
+    bool allGood = true;
+    if (scope == kScopeAll || scope == kScopeAdPlacements) {
+        json_t* placements = json_object_get(root.get(), "adPlacementPriorities");
+        if (json_is_array(placements)) {
+            allGood = parseAdPlacementPriorities(placements, true) && allGood;
+        } else {
+            fprintf(stderr, "error: Ad Placement Priorities is not a valid JSON Array\n");
+            if (velkoDelegate) {
+                lb::log("SDK::Sending Ad Mediation Delegate");
+                velkoDelegate->onAdMediationResponse(nullptr);
+            }
+            // Without its ad part the text is not read any further, so scope 0 sends no games.
+            return 0;
+        }
+    }
+    if (scope == kScopeAll || scope == kScopeCrossPromo) {
+        lb::log("SDK::CROSS PROMO PARSING");
+        json_t* crossPromo = json_object_get(root.get(), "crossPromo");
+        if (json_is_object(crossPromo)) {
+            allGood = parseCrossPromo(crossPromo, true) && allGood;
+        } else {
+            sendCrossromoDelegate(lb::Array::create());
+            allGood = false;
+        }
+    }
+    return allGood ? 1 : 0;
+}
+
+bool VelkoHTTPServiceX::parseAdPlacementPriorities(json_t* array, bool failToEmpty) {
+    lb::log("SDK::Inside parseAdPlacementPriorities");
+    lb::log("SDK::adPlacementPriorities data find");
+    if (!adPlacementDictionary) adPlacementDictionary = lb::Dictionary::create();
+
+    bool good = true;
+    for (size_t i = 0; good && i < json_array_size(array); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        json_t* placement = json_array_get(array, i);
+        if (!json_is_object(placement)) {
+            lb::log("SDK::adPlacementPriorities data not find 1");
+            fprintf(stderr, "error: commit data %d is not an object\n", number);
+            good = false;
+            break;
+        }
+        lb::log("SDK::adPlacementPriorities data find 1");
+        std::string tag;
+        if (!requiredText(placement, "adPlacementTag", number, tag)) {
+            good = false;
+            break;
+        }
+        lb::log("SDK::id: %d, Placement Tag: %s", static_cast<int>(i), tag.c_str());
+
+        json_t* networks = json_object_get(placement, "adPriorities");
+        if (!json_is_array(networks)) {
+            lb::log("SDK::adNetworks data not find");
+            fprintf(stderr, "error: Ad Network Priorities is not a valid JSON Array\n");
+            good = false;
+            break;
+        }
+        lb::log("SDK::adNetworks data find");
+        lb::Array* list = lb::Array::create();
+        for (size_t j = 0; j < json_array_size(networks); ++j) {
+            const int networkNumber = static_cast<int>(j) + 1;
+            json_t* network = json_array_get(networks, j);
+            if (!json_is_object(network)) {
+                fprintf(stderr, "error: commit data %d is not an object\n", networkNumber);
+                good = false;
+                break;
+            }
+            std::string name;
+            std::string type;
+            if (!requiredText(network, "adNetworkName", networkNumber, name) ||
+                !requiredText(network, "adTypeTag", networkNumber, type)) {
+                good = false;
+                break;
+            }
+            const int priority = priorityOf(network);
+            lb::log("SDK::Network id: %d | Name: %s | Priority : %d | Type: %s",
+                    static_cast<int>(j), name.c_str(), priority, type.c_str());
+            list->addObject(NetworkAdObj::create(name, static_cast<int>(j), priority, type));
+        }
+        if (good) adPlacementDictionary->setObject(list, tag);
+    }
+
+    if (!good) {
+        // Lists stored before the bad element stay in the dictionary.
+        if (failToEmpty) {
+            if (velkoDelegate) velkoDelegate->onAdMediationResponse(nullptr);
+        } else {
+            getGameImplementationFromFile(kScopeAdPlacements);
+        }
+        return false;
+    }
+    lb::log("SDK::Done Parsing Ad Mediation");
+    if (velkoDelegate) {
+        lb::log("SDK::TEST::Sending Ad Mediation Delegate");
+        velkoDelegate->onAdMediationResponse(adPlacementDictionary);
+    } else {
+        lb::log("SDK::TEST::_velkoDelegate is NULL");
+    }
+    return true;
+}
+
+bool VelkoHTTPServiceX::parseCrossPromo(json_t* object, bool failToEmpty) {
+    json_t* details = json_object_get(object, "crossPromoDetails");
+    bool good = true;
+    lb::Array* list = nullptr;
+    if (!json_is_array(details)) {
+        lb::log("SDK::cross Promo Details tag empty");
+        fprintf(stderr, "error: Cross Promo Details is not a valid JSON Array\n");
+        good = false;
+    } else if (json_array_size(details) == 0) {
+        good = false;
+    } else {
+        lb::log("SDK::cross promo array size %i", static_cast<int>(json_array_size(details)));
+        list = lb::Array::create();
+    }
+
+    for (size_t k = 0; good && k < json_array_size(details); ++k) {
+        const int index = static_cast<int>(k);
+        json_t* detail = json_array_get(details, k);
+        if (!json_is_object(detail)) {
+            lb::log("SDK::cross Promo Details object empty == %i", index);
+            fprintf(stderr, "error: commit data %d is not an object\n", index + 1);
+            good = false;
+            break;
+        }
+        const int priority = priorityOf(detail);
+        json_t* game = json_object_get(detail, "gameImpl");
+        if (!json_is_object(game)) {
+            lb::log("SDK::Game Implementation Details object empty == %i", index);
+            fprintf(stderr, "error: commit data %d is not an object\n", index + 1);
+            good = false;
+            break;
+        }
+        std::string name, icon, link, key, packageName;
+        if (!requiredText(game, "gameImplementationName", index + 1, name) ||
+            !requiredText(game, "icon", index + 1, icon) ||
+            !requiredText(game, "link", index + 1, link) ||
+            !requiredText(game, "gameImplementationKey", index + 1, key) ||
+            !requiredText(game, "packageName", index + 1, packageName)) {
+            good = false;
+            break;
+        }
+        const std::string localPath = iconPath(name);
+        list->addObject(CrossPromo::create(priority, name, icon, localPath, link, key, packageName));
+        lb::log("SDK::cPromoObj Name : %s, Image url : %s, LocalImagePath : %s , Market url == %s, "
+                "Package Name : %s",
+                name.c_str(), icon.c_str(), localPath.c_str(), link.c_str(), packageName.c_str());
+        downLoadImageWithParams(icon, name);
+    }
+
+    if (!good) {
+        // The partly built list is dropped; downloads already started still complete.
+        if (failToEmpty) {
+            sendCrossromoDelegate(lb::Array::create());
+        } else {
+            getGameImplementationFromFile(kScopeCrossPromo);
+        }
+        return false;
+    }
+    lb::log("SDK::coss Promo Games Array %i", static_cast<int>(list->count()));
+    sortPriorities(list);
+    setCrossPromoList(list);
+    lb::log("SDK::Going to send delegate");
+    if (velkoDelegate) {
+        lb::log("SDK::TEST::Sending Delegate");
+        sendCrossromoDelegate(list);
+        lb::log("SDK::Done Sending Delegate");
+    } else {
+        lb::log("SDK::TEST::_velkoDelegate is NULL");
+    }
+    return true;
+}
+
+lb::Array* VelkoHTTPServiceX::sortPriorities(lb::Array* list) {
+    if (!list) return list;
+    const int n = static_cast<int>(list->count());
+    // Neighbour swaps on strictly greater priorities only, so equal priorities keep their order.
+    for (int pass = 0; pass < n; ++pass) {
+        for (int y = 0; y + 1 < n; ++y) {
+            const int first = list->at<CrossPromo>(y)->getPriority();
+            const int second = list->at<CrossPromo>(y + 1)->getPriority();
+            lb::log("Sorted Array y==%d x==%d", y, pass);
+            lb::log("Sorted Array obj==%d obj1==%d", first, second);
+            if (first > second) {
+                lb::log("Sorted Array Count %d", n);
+                list->exchangeObjectAtIndex(y, y + 1);
+            }
+        }
+    }
+    lb::log("Sorted Array Count End %d", n);
+    for (int i = 0; i < n; ++i) lb::log("priority List %i", list->at<CrossPromo>(i)->getPriority());
+    return list;
+}
+
+std::string VelkoHTTPServiceX::iconFileName(const std::string& gameName) {
+    if (isPlainFileName(gameName)) return gameName + ".png";
+    // Any other name: separators and control characters become '_', a dot after a dot becomes
+    // '_', the result is cut (at a character boundary) and tagged with a hash of the original so
+    // that different names keep different files.
+    std::string safe;
+    for (unsigned char c : gameName) {
+        char out = static_cast<char>(c);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) out = '_';
+        if (out == '.' && !safe.empty() && safe.back() == '.') out = '_';
+        safe.push_back(out);
+    }
+    const size_t keep = kMaxIconNameBytes - 9;
+    if (safe.size() > keep) {
+        size_t cut = keep;
+        while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) --cut;
+        safe.resize(cut);
+    }
+    if (safe.empty()) safe = "icon";
+    char suffix[16];
+    snprintf(suffix, sizeof suffix, "-%08x", fnv1a(gameName));
+    return safe + suffix + ".png";
+}
+
+std::string VelkoHTTPServiceX::iconPath(const std::string& gameName) {
+    return lb::FileUtils::shared().getWritablePath() + iconFileName(gameName);
+}
