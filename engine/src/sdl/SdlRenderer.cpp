@@ -1,0 +1,199 @@
+#include "sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Texture2D.h"
+
+namespace lb::detail {
+
+namespace {
+
+bool sameColor(const Color4B& a, const Color4B& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool nearInt(float f, int& out) {
+    const float r = std::round(f);
+    if (std::fabs(f - r) > 1e-3f) return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+}  // namespace
+
+SDL_BlendMode toSdlBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height) {}
+
+void SdlRenderer::beginFrame(const Color4B& clear) {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    // Presenting is the display's business (a frame can still be read back until then).
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Recognises the two triangles (bl, br, tr) (bl, tr, tl) of a rectangle that is not rotated,
+// in one colour, with texture coordinates on whole texels; draws it with a copy or a fill.
+bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, const Vertex* v, BlendMode blend) {
+    const Vertex& bl = v[0];
+    const Vertex& br = v[1];
+    const Vertex& tr = v[2];
+    const Vertex& tl = v[5];
+    auto same = [](const Vertex& a, const Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && sameColor(a.color, b.color);
+    };
+    if (!same(v[3], bl) || !same(v[4], tr)) return false;
+    if (!sameColor(bl.color, br.color) || !sameColor(bl.color, tr.color) ||
+        !sameColor(bl.color, tl.color))
+        return false;
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;
+    if (texture && (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v)) return false;
+
+    const float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
+    const float bottom = std::min(bl.y, tl.y), top = std::max(bl.y, tl.y);
+    const SDL_FRect dst{left, height_ - top, right - left, top - bottom};
+    if (dst.w <= 0 || dst.h <= 0) return true;  // nothing covered
+    const Color4B& c = bl.color;
+
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdlBlend(blend));
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // Texture corners as seen on screen: left/right and top/bottom.
+    const bool xMirror = bl.x > br.x;
+    const bool yMirror = bl.y > tl.y;
+    float uLeft = xMirror ? br.u : bl.u, uRight = xMirror ? bl.u : br.u;
+    float vTop = yMirror ? bl.v : tl.v, vBottom = yMirror ? tl.v : bl.v;
+    int flip = SDL_FLIP_NONE;
+    if (uLeft > uRight) {
+        std::swap(uLeft, uRight);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (vTop > vBottom) {
+        std::swap(vTop, vBottom);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    int x0, x1, y0, y1;
+    if (!nearInt(uLeft * tw, x0) || !nearInt(uRight * tw, x1) || !nearInt(vTop * th, y0) ||
+        !nearInt(vBottom * th, y1))
+        return false;
+    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x1 <= x0 || y1 <= y0) return false;
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    return true;
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int count,
+                                BlendMode blend) {
+    if (count < 3 || !vertices) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        tex = texture->getSDLTexture();
+        if (!tex) return;  // its pixels are gone: draw nothing rather than a blank quad
+    }
+    if (fastPaths_ && count == 6 && drawAxisAlignedQuad(tex, vertices, blend)) return;
+
+    count -= count % 3;
+    scratch_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& in = vertices[i];
+        SDL_Vertex& out = scratch_[static_cast<size_t>(i)];
+        out.position.x = in.x;
+        out.position.y = static_cast<float>(height_) - in.y;
+        out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+        out.tex_coord.x = in.u;
+        out.tex_coord.y = in.v;
+    }
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, toSdlBlend(blend));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdlBlend(blend));
+    }
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), count, nullptr, 0);
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    // Window points (y up) to whole pixels (y down); a pixel is inside when its centre is.
+    const int left = static_cast<int>(std::lround(r.minX()));
+    const int right = static_cast<int>(std::lround(r.maxX()));
+    const int top = static_cast<int>(std::lround(height_ - r.maxY()));
+    const int bottom = static_cast<int>(std::lround(height_ - r.minY()));
+    SDL_Rect clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    if (!clips_.empty()) {
+        SDL_Rect both;
+        if (SDL_IntersectRect(&clips_.back(), &clip, &both)) {
+            clip = both;
+        } else {
+            clip = SDL_Rect{0, 0, 0, 0};
+        }
+    }
+    clips_.push_back(clip);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+        // An empty clip is handled by drawing nothing at all.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = width_;
+    height = height_;
+    rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_Rect* saved = nullptr;
+    SDL_Rect clip;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        saved = &clip;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    const int rc = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                        width_ * 4);
+    if (saved) SDL_RenderSetClipRect(renderer_, saved);
+    return rc == 0;
+}
+
+}  // namespace lb::detail
