@@ -60,16 +60,16 @@ MixerBackend::~MixerBackend() {
 // --- music ---
 
 Mix_Music* MixerBackend::music(const std::string& path) {
+    auto found = musics_.find(path);
+    if (found != musics_.end()) return found->second;
     std::string full;
     if (!resolve(path, full)) return nullptr;
-    auto found = musics_.find(full);
-    if (found != musics_.end()) return found->second;
     Mix_Music* loaded = Mix_LoadMUS(full.c_str());
     if (!loaded) {
         log("audio: cannot load music %s (%s)", full.c_str(), Mix_GetError());
         return nullptr;
     }
-    musics_[full] = loaded;
+    musics_[path] = loaded;
     return loaded;
 }
 
@@ -78,14 +78,13 @@ void MixerBackend::preloadMusic(const std::string& path) { music(path); }
 void MixerBackend::playMusic(const std::string& path, bool loop, float volume) {
     Mix_Music* track = music(path);
     if (!track) return;
-    std::string full = FileUtils::shared().fullPathForFilename(path);
     Mix_HaltMusic();
     Mix_VolumeMusic(toMixVolume(volume));
     if (Mix_PlayMusic(track, loop ? -1 : 0) != 0) {
-        log("audio: cannot play music %s (%s)", full.c_str(), Mix_GetError());
+        log("audio: cannot play music %s (%s)", path.c_str(), Mix_GetError());
         return;
     }
-    currentMusic_ = full;
+    currentMusic_ = path;
     currentLoops_ = loop;
 }
 
@@ -125,16 +124,16 @@ void MixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(vo
 // --- effects ---
 
 Mix_Chunk* MixerBackend::chunk(const std::string& path) {
+    auto found = chunks_.find(path);
+    if (found != chunks_.end()) return found->second;
     std::string full;
     if (!resolve(path, full)) return nullptr;
-    auto found = chunks_.find(full);
-    if (found != chunks_.end()) return found->second;
     Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
     if (!loaded) {
         log("audio: cannot load effect %s (%s)", full.c_str(), Mix_GetError());
         return nullptr;
     }
-    chunks_[full] = loaded;
+    chunks_[path] = loaded;
     return loaded;
 }
 
@@ -195,7 +194,7 @@ bool MixerBackend::isEffectPlaying(unsigned id) const { return channelOf(id) >= 
 void MixerBackend::preloadEffect(const std::string& path) { chunk(path); }
 
 void MixerBackend::unloadEffect(const std::string& path) {
-    auto found = chunks_.find(FileUtils::shared().fullPathForFilename(path));
+    auto found = chunks_.find(path);
     if (found == chunks_.end()) return;
     for (size_t channel = 0; channel < channelEffect_.size(); ++channel) {
         if (Mix_GetChunk(static_cast<int>(channel)) == found->second)

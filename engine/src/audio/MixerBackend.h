@@ -48,10 +48,10 @@ private:
     // Mixing channel now playing the effect with this id, or -1.
     int channelOf(unsigned id) const;
 
-    std::map<std::string, Mix_Music*> musics_;  // by resolved path
-    std::string currentMusic_;                   // resolved path of the track last started
+    std::map<std::string, Mix_Music*> musics_;  // by the path the game gave
+    std::string currentMusic_;                   // path of the track last started
     bool currentLoops_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;  // by resolved path
+    std::map<std::string, Mix_Chunk*> chunks_;  // by the path the game gave
     std::vector<unsigned> channelEffect_;       // effect id last started on each channel
     unsigned nextEffectId_ = 1;
 };
