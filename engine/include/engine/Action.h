@@ -59,6 +59,7 @@ protected:
 // An action that happens at once.
 class ActionInstant : public FiniteTimeAction {
 public:
+    void startWithTarget(Node* target) override;
     double step(double dt) override;
     void update(float t) override;
 

@@ -37,6 +37,11 @@ double ActionInterval::step(double dt) {
     return 0;
 }
 
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    executed_ = false;
+}
+
 double ActionInstant::step(double dt) {
     update(1.0f);
     done_ = true;

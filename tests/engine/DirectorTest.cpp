@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/IntervalActions.h"
+#include "engine/Layer.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scene.h"
+#include "engine/TransitionScene.h"
+#include "support/EngineFixture.h"
+
+using namespace lb;
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+class TracedScene : public Scene {
+public:
+    static TracedScene* create(const std::string& name) {
+        auto* s = new TracedScene(name);
+        return autoreleased(s, s->init());
+    }
+    ~TracedScene() override { gEvents.push_back(name_ + ":freed"); }
+    void onEnter() override {
+        Scene::onEnter();
+        gEvents.push_back(name_ + ":enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        gEvents.push_back(name_ + ":shown");
+    }
+    void onExit() override {
+        gEvents.push_back(name_ + ":exit");
+        Scene::onExit();
+    }
+
+private:
+    explicit TracedScene(std::string n) : name_(std::move(n)) {}
+    std::string name_;
+};
+
+class Listener : public Object {
+public:
+    static Listener* create() { return autoreleased(new Listener(), true); }
+    void heard(Object* o) { got.push_back(o); }
+    std::vector<Object*> got;
+};
+
+class DirectorTest : public lbtest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        gEvents.clear();
+    }
+};
+
+TEST_F(DirectorTest, ReplacingASceneExitsCleansUpAndFreesTheOldOneAtASafePoint) {
+    Director& d = Director::shared();
+    d.runWithScene(TracedScene::create("a"));
+    frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a:enter", "a:shown"}));
+    d.replaceScene(TracedScene::create("b"));
+    EXPECT_EQ(gEvents.size(), 2u);  // nothing happens until the frame
+    frame();
+    // The old scene is gone by the end of the frame that brought the new one in.
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a:enter", "a:shown", "a:exit", "b:enter", "b:shown", "a:freed"}));
+}
+
+TEST_F(DirectorTest, ATransitionShowsBothScenesThenReleasesTheOldOne) {
+    Director& d = Director::shared();
+    d.runWithScene(TracedScene::create("a"));
+    frame();
+    gEvents.clear();
+    d.replaceScene(TransitionScene::create(0.5f, TracedScene::create("b")));
+    frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"b:enter"}));
+    EXPECT_FALSE(d.getTouchDispatcher().isDispatchEvents());
+    advance(0.6);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"b:enter", "a:exit", "b:shown", "a:freed"}));
+    EXPECT_TRUE(d.getTouchDispatcher().isDispatchEvents());
+    EXPECT_NE(dynamic_cast<TracedScene*>(d.getRunningScene()), nullptr);
+}
+
+TEST_F(DirectorTest, EndExitsTheSceneAndMainThreadWorkRunsInTheNextFrame) {
+    Director& d = Director::shared();
+    d.runWithScene(TracedScene::create("a"));
+    frame();
+    int ran = 0;
+    d.runOnMainThread([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    frame();
+    EXPECT_EQ(ran, 1);
+    d.end();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(d.getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, NotificationsReachLiveObserversOnly) {
+    Ref<Listener> a = Listener::create();
+    NotificationCenter::shared().addObserver(a.get(), &Listener::heard, "event_come_to_foreground");
+    {
+        Listener* b = Listener::create();
+        NotificationCenter::shared().addObserver(b, &Listener::heard, "event_come_to_foreground");
+    }
+    AutoreleasePool::shared().drain();  // b is gone without removing itself
+    NotificationCenter::shared().postNotification("event_come_to_foreground");
+    NotificationCenter::shared().postNotification("other");
+    EXPECT_EQ(a->got, (std::vector<Object*>{nullptr}));
+    NotificationCenter::shared().removeAllObservers(a);
+    NotificationCenter::shared().postNotification("event_come_to_foreground");
+    EXPECT_EQ(a->got.size(), 1u);
+}
+
+}  // namespace
