@@ -1,0 +1,258 @@
+#include "engine/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+namespace lb {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+float radians(float degrees) { return degrees * kPi / 180; }
+float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+
+// Every system gets its own default sequence, the same from run to run.
+uint64_t nextDefaultSeed() {
+    static uint64_t counter = 0;
+    return 0x9E3779B97F4A7C15ull * ++counter;
+}
+
+Color4F add(const Color4F& c, const Color4F& var, float r, float g, float b, float a) {
+    return Color4F(clamp01(c.r + var.r * r), clamp01(c.g + var.g * g), clamp01(c.b + var.b * b),
+                   clamp01(c.a + var.a * a));
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    auto* p = new ParticleSystem();
+    return autoreleased(p, p->initWithFile(plistFile));
+}
+
+ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture2D* texture) {
+    auto* p = new ParticleSystem();
+    return autoreleased(p, p->initWithConfig(config, texture));
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    FileUtils& files = FileUtils::shared();
+    std::string full = files.fullPathForFilename(plistFile);
+    std::vector<uint8_t> bytes;
+    if (!files.getFileData(full, bytes)) {
+        files.notifyMissing(plistFile);
+        return false;
+    }
+    std::string folder;
+    size_t slash = full.find_last_of('/');
+    if (slash != std::string::npos) folder = full.substr(0, slash + 1);
+    ParticleConfig config;
+    std::string error;
+    if (!ParticleConfig::parse(std::string(bytes.begin(), bytes.end()), folder, config, error)) {
+        log("ParticleSystem: %s: %s", plistFile.c_str(), error.c_str());
+        return false;
+    }
+    Texture2D* texture = nullptr;
+    if (!config.texturePath.empty()) texture = TextureCache::shared().addImage(config.texturePath);
+    return initWithConfig(config, texture);
+}
+
+bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture2D* texture) {
+    if (!Node::init()) return false;
+    config_ = config;
+    texture_ = texture;
+    emissionRate_ = config.emissionRate();
+    particles_.reserve(static_cast<size_t>(std::min(config.maxParticles, 1024)));
+    rng_ = nextDefaultSeed();
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    scheduleUpdate();
+    return true;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // A system taken out and put back (without clean-up) keeps running.
+    scheduleUpdate();
+}
+
+float ParticleSystem::randomMinus1To1() {
+    // xorshift64*: small, fast and the same everywhere.
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    uint64_t r = rng_ * 0x2545F4914F6CDD1Dull;
+    double unit = static_cast<double>(r >> 11) * (1.0 / 9007199254740992.0);  // [0, 1)
+    return static_cast<float>(unit * 2 - 1);
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+}
+
+void ParticleSystem::addParticle() {
+    const ParticleConfig& c = config_;
+    Particle p;
+    p.timeToLive = std::max(0.0f, c.life + c.lifeVar * randomMinus1To1());
+    if (p.timeToLive <= 0) return;
+    float life = p.timeToLive;
+
+    Point offset(c.sourcePositionVar.x * randomMinus1To1(), c.sourcePositionVar.y * randomMinus1To1());
+    p.origin = positionType_ == PositionType::Free ? nodeToWorldTransform().apply(Point(0, 0)) : Point();
+
+    float r1 = randomMinus1To1(), r2 = randomMinus1To1(), r3 = randomMinus1To1(), r4 = randomMinus1To1();
+    p.color = add(c.startColor, c.startColorVar, r1, r2, r3, r4);
+    r1 = randomMinus1To1(), r2 = randomMinus1To1(), r3 = randomMinus1To1(), r4 = randomMinus1To1();
+    Color4F end = add(c.endColor, c.endColorVar, r1, r2, r3, r4);
+    p.deltaColor = Color4F((end.r - p.color.r) / life, (end.g - p.color.g) / life,
+                           (end.b - p.color.b) / life, (end.a - p.color.a) / life);
+
+    p.size = std::max(0.0f, c.startSize + c.startSizeVar * randomMinus1To1());
+    if (c.endSize < 0) {
+        p.deltaSize = 0;
+    } else {
+        float endSize = std::max(0.0f, c.endSize + c.endSizeVar * randomMinus1To1());
+        p.deltaSize = (endSize - p.size) / life;
+    }
+
+    p.rotation = c.startSpin + c.startSpinVar * randomMinus1To1();
+    float endSpin = c.endSpin + c.endSpinVar * randomMinus1To1();
+    p.deltaRotation = (endSpin - p.rotation) / life;
+
+    float angle = radians(c.angle + c.angleVar * randomMinus1To1());
+    if (c.mode == ParticleConfig::Mode::Gravity) {
+        p.pos = offset;
+        float speed = c.speed + c.speedVar * randomMinus1To1();
+        p.dir = Point(std::cos(angle), std::sin(angle)) * speed;
+        p.radialAccel = c.radialAccel + c.radialAccelVar * randomMinus1To1();
+        p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * randomMinus1To1();
+    } else {
+        p.centre = offset;
+        float startRadius = c.startRadius + c.startRadiusVar * randomMinus1To1();
+        float endRadius = c.endRadius + c.endRadiusVar * randomMinus1To1();
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) / life;
+        p.angle = angle;
+        p.degreesPerSecond = radians(c.rotatePerSecond + c.rotatePerSecondVar * randomMinus1To1());
+        p.pos = p.centre + Point(std::cos(angle), std::sin(angle)) * p.radius;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::stepParticle(Particle& p, float dt) {
+    if (config_.mode == ParticleConfig::Mode::Gravity) {
+        // Radial acceleration pushes away from where the emitter was, tangential turns around it.
+        Point radial;
+        float len = p.pos.length();
+        if (len > 0) radial = p.pos * (1 / len);
+        Point tangential(-radial.y, radial.x);
+        Point accel = config_.gravity + radial * p.radialAccel + tangential * p.tangentialAccel;
+        p.dir = p.dir + accel * dt;
+        p.pos = p.pos + p.dir * dt;
+    } else {
+        p.angle += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        p.pos = p.centre + Point(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+    }
+    p.color.r += p.deltaColor.r * dt;
+    p.color.g += p.deltaColor.g * dt;
+    p.color.b += p.deltaColor.b * dt;
+    p.color.a += p.deltaColor.a * dt;
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
+
+void ParticleSystem::update(float dt) {
+    if (dt < 0) return;
+    if (active_ && emissionRate_ > 0) {
+        float interval = 1 / emissionRate_;
+        if (particles_.size() < static_cast<size_t>(config_.maxParticles)) {
+            emitCounter_ += dt;
+            // A long stall does not release a flood of particles all born at the same spot.
+            emitCounter_ = std::min(emitCounter_, interval * config_.maxParticles + interval);
+        }
+        while (particles_.size() < static_cast<size_t>(config_.maxParticles) && emitCounter_ >= interval) {
+            addParticle();
+            emitCounter_ -= interval;
+        }
+    }
+    elapsed_ += dt;
+    if (active_ && config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
+
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive > 0) {
+            stepParticle(p, dt);
+            ++i;
+        } else {
+            p = particles_.back();
+            particles_.pop_back();
+        }
+    }
+
+    if (!active_ && particles_.empty() && autoRemove_ && parent_) {
+        Ref<ParticleSystem> keep(this);
+        removeFromParentAndCleanup(true);
+    }
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (particles_.empty() || displayedOpacity_ == 0) return;
+    // Free particles stay where they were born in the window: undo how far the emitter has moved
+    // since, in the emitter's own units.
+    Point here = nodeToWorld.apply(Point(0, 0));
+    AffineTransform linear = nodeToWorld;
+    linear.tx = linear.ty = 0;
+    AffineTransform toLocal = linear.inverted();
+    const bool textured = texture_ && texture_->getPixelsWide() > 0;
+
+    vertices_.clear();
+    vertices_.reserve(particles_.size() * 6);
+    for (const Particle& p : particles_) {
+        Point pos = p.pos;
+        if (positionType_ == PositionType::Free) pos = pos + toLocal.apply(p.origin - here);
+        float half = p.size / 2;
+        if (half <= 0) continue;
+        float rad = radians(p.rotation);
+        float cs = std::cos(rad), sn = std::sin(rad);
+        // Corners bottom-left, bottom-right, top-right, top-left, turned clockwise.
+        const float cx[4] = {-half, half, half, -half};
+        const float cy[4] = {-half, -half, half, half};
+        const float tu[4] = {0, 1, 1, 0};
+        const float tv[4] = {1, 1, 0, 0};
+        Color4B color(static_cast<uint8_t>(clamp01(p.color.r) * 255 + 0.5f),
+                      static_cast<uint8_t>(clamp01(p.color.g) * 255 + 0.5f),
+                      static_cast<uint8_t>(clamp01(p.color.b) * 255 + 0.5f),
+                      static_cast<uint8_t>(clamp01(p.color.a) * displayedOpacity_ + 0.5f));
+        Vertex q[4];
+        for (int k = 0; k < 4; ++k) {
+            Point local(pos.x + cx[k] * cs + cy[k] * sn, pos.y - cx[k] * sn + cy[k] * cs);
+            Point w = nodeToWorld.apply(local);
+            q[k].x = w.x;
+            q[k].y = w.y;
+            q[k].u = tu[k];
+            q[k].v = tv[k];
+            q[k].color = color;
+        }
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k : order) vertices_.push_back(q[k]);
+    }
+    if (vertices_.empty()) return;
+    renderer.drawTriangles(textured ? texture_.get() : nullptr, vertices_.data(),
+                           static_cast<int>(vertices_.size()), config_.blend);
+}
+
+}  // namespace lb
