@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Sprite.h"
+
+namespace lb {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+// Text in a TrueType font. The font is a file under the resources ("Fonts/GROBOLD.ttf") or a
+// family name ("Arial" is Fonts/Arial.ttf). The text is drawn at fontSize x content scale
+// factor pixels, so its size in points is fontSize. Lines break at '\n'; with a box the text
+// also wraps at the box width, is aligned inside the box, and what falls outside it is cut
+// off. Without a box the label is as big as its text. The colour tints the text.
+class Label : public Sprite {
+public:
+    // Null when no font can be opened (logged).
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize);
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
+                         const Size& dimensions, TextHAlignment hAlignment,
+                         TextVAlignment vAlignment = TextVAlignment::Top);
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment,
+                        TextVAlignment vAlignment);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontName(const std::string& fontName);
+    const std::string& getFontName() const { return fontName_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    // A zero size means no box.
+    void setDimensions(const Size& dimensions);
+    const Size& getDimensions() const { return dimensions_; }
+    void setHorizontalAlignment(TextHAlignment alignment);
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    void setVerticalAlignment(TextVAlignment alignment);
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+
+    // The file a font name resolves to ("" when none is found).
+    static std::string resolveFontPath(const std::string& fontName);
+
+protected:
+    Label() = default;
+    bool updateTexture();
+
+    std::string text_;
+    std::string fontName_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+};
+
+}  // namespace lb

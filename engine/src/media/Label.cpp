@@ -1,0 +1,295 @@
+#include "engine/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "sdl/SdlContext.h"
+
+namespace lb {
+
+namespace {
+
+constexpr const char* kDefaultFont = "Fonts/Arial.ttf";
+// Used only when the resources have no font at all (a bare checkout).
+const char* const kSystemFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+};
+
+bool hasFontExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+TTF_Font* openFont(const std::string& path, int pixels) {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    const auto key = std::make_pair(path, pixels);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    if (!detail::initTrueType()) return nullptr;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    if (!font) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+    fonts[key] = font;  // failures are remembered too, so they are reported once
+    return font;
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Length in bytes of the UTF-8 sequence starting with the byte.
+size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+// The longest prefix (at least one character) of the word that fits the width.
+size_t fittingPrefix(TTF_Font* font, const std::string& word, int width) {
+    size_t best = utf8Length(static_cast<unsigned char>(word[0]));
+    size_t pos = best;
+    while (pos < word.size()) {
+        const size_t next = pos + utf8Length(static_cast<unsigned char>(word[pos]));
+        if (textWidth(font, word.substr(0, std::min(next, word.size()))) > width) break;
+        pos = std::min(next, word.size());
+        best = pos;
+    }
+    return best;
+}
+
+// Splits the text into lines: at '\n', and (with a width) between words, or inside a word
+// that is wider than a line by itself.
+std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int wrapWidth) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos
+                                                                             : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        if (wrapWidth <= 0) {
+            lines.push_back(paragraph);
+        } else {
+            std::string current;
+            size_t pos = 0;
+            while (pos <= paragraph.size()) {
+                size_t space = paragraph.find(' ', pos);
+                if (space == std::string::npos) space = paragraph.size();
+                std::string word = paragraph.substr(pos, space - pos);
+                pos = space + 1;
+                const std::string candidate = current.empty() ? word : current + " " + word;
+                if (textWidth(font, candidate) <= wrapWidth) {
+                    current = candidate;
+                    continue;
+                }
+                if (!current.empty()) lines.push_back(current);
+                current = word;
+                while (current.size() > 1 && textWidth(font, current) > wrapWidth) {
+                    const size_t cut = fittingPrefix(font, current, wrapWidth);
+                    if (cut >= current.size()) break;
+                    lines.push_back(current.substr(0, cut));
+                    current = current.substr(cut);
+                }
+            }
+            lines.push_back(current);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Lays the line's coverage (alpha) into the white canvas at (x, y); parts outside are cut off.
+void blitLine(TTF_Font* font, const std::string& line, int x, int y, int canvasW, int canvasH,
+              std::vector<uint8_t>& canvas) {
+    if (line.empty()) return;
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) {
+        log("Label: cannot draw text: %s", TTF_GetError());
+        return;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row) {
+        const int cy = y + row;
+        if (cy < 0 || cy >= canvasH) continue;
+        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + size_t(row) * size_t(rgba->pitch);
+        for (int col = 0; col < rgba->w; ++col) {
+            const int cx = x + col;
+            if (cx < 0 || cx >= canvasW) continue;
+            uint8_t& a = canvas[(size_t(cy) * size_t(canvasW) + size_t(cx)) * 4 + 3];
+            a = std::max(a, src[size_t(col) * 4 + 3]);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+}  // namespace
+
+std::string Label::resolveFontPath(const std::string& fontName) {
+    FileUtils& files = FileUtils::shared();
+    std::vector<std::string> candidates;
+    if (hasFontExtension(fontName)) {
+        candidates.push_back(fontName);
+    } else if (!fontName.empty()) {
+        candidates.push_back("Fonts/" + fontName + ".ttf");
+    }
+    candidates.push_back(kDefaultFont);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (files.isFileExist(candidates[i])) {
+            if (i > 0) {
+                static std::set<std::string> reported;
+                if (reported.insert(fontName).second)
+                    log("Label: no font %s, using %s", fontName.c_str(), candidates[i].c_str());
+            }
+            return files.fullPathForFilename(candidates[i]);
+        }
+    }
+    for (const char* path : kSystemFonts) {
+        if (SDL_RWops* f = SDL_RWFromFile(path, "rb")) {
+            SDL_RWclose(f);
+            static std::set<std::string> reported;
+            if (reported.insert(fontName).second)
+                log("Label: no font %s in the resources, using %s", fontName.c_str(), path);
+            return path;
+        }
+    }
+    return std::string();
+}
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return create(text, fontName, fontSize, Size(), TextHAlignment::Left, TextVAlignment::Top);
+}
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment,
+                     TextVAlignment vAlignment) {
+    Label* label = new Label();
+    return autoreleased(label, label->initWithString(text, fontName, fontSize, dimensions,
+                                                     hAlignment, vAlignment));
+}
+
+bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                           const Size& dimensions, TextHAlignment hAlignment,
+                           TextVAlignment vAlignment) {
+    if (!Sprite::init()) return false;
+    text_ = text;
+    fontName_ = fontName;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlign_ = hAlignment;
+    vAlign_ = vAlignment;
+    return updateTexture();
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    updateTexture();
+}
+
+void Label::setFontName(const std::string& fontName) {
+    fontName_ = fontName;
+    updateTexture();
+}
+
+void Label::setFontSize(float size) {
+    fontSize_ = size;
+    updateTexture();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+    dimensions_ = dimensions;
+    updateTexture();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    hAlign_ = alignment;
+    updateTexture();
+}
+
+void Label::setVerticalAlignment(TextVAlignment alignment) {
+    vAlign_ = alignment;
+    updateTexture();
+}
+
+bool Label::updateTexture() {
+    const std::string path = resolveFontPath(fontName_);
+    if (path.empty()) {
+        log("Label: no font available for %s", fontName_.c_str());
+        return false;
+    }
+    const float factor = Director::shared().getContentScaleFactor();
+    const float f = factor > 0 ? factor : 1;
+    const int pixels = std::max(1, static_cast<int>(std::lround(fontSize_ * f)));
+    TTF_Font* font = openFont(path, pixels);
+    if (!font) return false;
+
+    const bool boxed = dimensions_.width > 0 || dimensions_.height > 0;
+    const int boxW = static_cast<int>(std::lround(dimensions_.width * f));
+    const int boxH = static_cast<int>(std::lround(dimensions_.height * f));
+    const std::vector<std::string> lines = layoutLines(font, text_, boxW);
+    const int lineSkip = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+    const int textH = text_.empty() ? 0 : static_cast<int>(lines.size()) * lineSkip;
+    std::vector<int> widths;
+    int textW = 0;
+    for (const std::string& line : lines) {
+        widths.push_back(textWidth(font, line));
+        textW = std::max(textW, widths.back());
+    }
+    const int canvasW = std::min(boxW > 0 ? boxW : textW, Image::kMaxSide);
+    const int canvasH = std::min(boxH > 0 ? boxH : textH, Image::kMaxSide);
+
+    const Size size = boxed ? dimensions_ : Size(canvasW / f, canvasH / f);
+    if (canvasW <= 0 || canvasH <= 0 || text_.empty()) {
+        texture_ = nullptr;
+        rect_ = Rect(0, 0, size.width, size.height);
+        setContentSize(size);
+        return true;
+    }
+
+    std::vector<uint8_t> canvas(size_t(canvasW) * size_t(canvasH) * 4, 255);
+    for (size_t i = 3; i < canvas.size(); i += 4) canvas[i] = 0;
+    int y = 0;
+    if (vAlign_ == TextVAlignment::Center) y = (canvasH - textH) / 2;
+    if (vAlign_ == TextVAlignment::Bottom) y = canvasH - textH;
+    for (size_t i = 0; i < lines.size(); ++i, y += lineSkip) {
+        int x = 0;
+        if (hAlign_ == TextHAlignment::Center) x = (canvasW - widths[i]) / 2;
+        if (hAlign_ == TextHAlignment::Right) x = canvasW - widths[i];
+        blitLine(font, lines[i], x, y, canvasW, canvasH, canvas);
+    }
+
+    Image* image = Image::create();
+    if (!image->initWithRawData(canvas.data(), canvasW, canvasH)) return false;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return false;
+    texture_ = texture;
+    rect_ = Rect(0, 0, canvasW / f, canvasH / f);
+    setContentSize(size);
+    return true;
+}
+
+}  // namespace lb

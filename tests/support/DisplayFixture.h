@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "support/EngineFixture.h"
+
+namespace lbtest {
+
+// A headless engine that draws: the software renderer on an in-memory surface of the
+// fixture's size, black clear colour, a running empty scene to add nodes to.
+class DisplayFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        EngineFixture::SetUp();
+        lb::DisplayOptions options;
+        options.width = static_cast<int>(width_);
+        options.height = static_cast<int>(height_);
+        options.headless = true;
+        display_ = lb::Display::open(options);
+        ASSERT_TRUE(display_);
+        lb::Director& d = lb::Director::shared();
+        d.setDrawingEnabled(true);
+        d.setClearColor(lb::Color4B(0, 0, 0, 255));
+        scene_ = lb::Scene::create();
+        d.runWithScene(scene_);
+        frame();
+    }
+    void TearDown() override {
+        lb::TextureCache::shared().removeAllTextures();
+        EngineFixture::TearDown();
+        display_.reset();
+    }
+
+    // Draws a frame and reads it back.
+    void drawFrame() {
+        frame(0);
+        ASSERT_TRUE(display_->getRenderer().readPixels(frameW_, frameH_, pixels_));
+    }
+    // RGBA of the pixel at (x, y), origin top-left.
+    const uint8_t* px(int x, int y) const {
+        return &pixels_[(static_cast<size_t>(y) * frameW_ + x) * 4];
+    }
+
+    // Writes a w x h PNG filled by fill(x, y) -> RGBA into the writable folder; returns its path.
+    template <class F>
+    std::string writePng(const std::string& name, int w, int h, F fill) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const lb::Color4B c = fill(x, y);
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        lb::Image* image = lb::Image::create();
+        EXPECT_TRUE(image->initWithRawData(rgba.data(), w, h));
+        const std::string path = writable_ + name;
+        EXPECT_TRUE(image->saveToFile(path));
+        return path;
+    }
+    std::string writeSolidPng(const std::string& name, int w, int h, lb::Color4B c) {
+        return writePng(name, w, h, [c](int, int) { return c; });
+    }
+
+    std::unique_ptr<lb::Display> display_;
+    lb::Scene* scene_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace lbtest
