@@ -10,6 +10,8 @@
 namespace {
 
 const char* const kFileName = "BuildConfig.json";
+// Also found before start-up has named the resource folder.
+const char* const kFileInResourceFolder = "Images/BuildConfig.json";
 const char* const kServerUrlKey = "serverBaseUrl";
 const char* const kServerUrlEnv = "LACEBLOOM_SERVER_URL";
 
@@ -55,6 +57,7 @@ bool BuildConfig::parse(const std::string& json, const char* origin) const {
 void BuildConfig::ensureLoaded() const {
     if (loaded_) return;
     std::string text = lb::FileUtils::shared().getStringFromFile(kFileName);
+    if (text.empty()) text = lb::FileUtils::shared().getStringFromFile(kFileInResourceFolder);
     if (text.empty()) {
         lb::log("BuildConfig: %s not found, using defaults", kFileName);
         loaded_ = true;

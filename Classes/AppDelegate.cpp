@@ -1,0 +1,106 @@
+#include "AppDelegate.h"
+
+#include <iterator>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+
+#include "BuildConfig.h"
+#include "GameManager.h"
+#include "GoogleAnalyticsX.h"
+#include "SoundManager.h"
+
+namespace {
+
+// Screen height, in art pixels, that every picture is authored for.
+const float kArtScreenHeight = 1024.0f;
+
+struct RewardEntry {
+    lb::Ref<lb::Array> GameManager::*list;
+    int index;
+};
+
+// The order in which the daily bonus unlocks items. Two entries ("girlThree", which is never
+// locked, and the second "girlTwo") yield nothing; the scheduler skips them.
+const RewardEntry kDailyBonusRewards[] = {
+    {&GameManager::purseData, 4},      {&GameManager::purseData, 5},
+    {&GameManager::lipsticksData, 6},  {&GameManager::lipsticksData, 7},
+    {&GameManager::purseData, 6},      {&GameManager::purseData, 7},
+    {&GameManager::purseData, 8},      {&GameManager::dressData, 4},
+    {&GameManager::dressData, 5},      {&GameManager::dressData, 8},
+    {&GameManager::dressData, 9},      {&GameManager::hairData, 4},
+    {&GameManager::hairData, 5},       {&GameManager::hairData, 6},
+    {&GameManager::hairData, 7},       {&GameManager::hairData, 8},
+    {&GameManager::shoesData, 4},      {&GameManager::shoesData, 5},
+    {&GameManager::blushesData, 4},    {&GameManager::blushesData, 5},
+    {&GameManager::characterData, 1},  {&GameManager::dressData, 6},
+    {&GameManager::dressData, 7},      {&GameManager::blushesData, 6},
+    {&GameManager::shoesData, 6},      {&GameManager::shoesData, 7},
+    {&GameManager::shoesData, 8},      {&GameManager::blushesData, 7},
+    {&GameManager::blushesData, 8},    {&GameManager::veilsFrontData, 7},
+    {&GameManager::veilsFrontData, 8}, {&GameManager::eyeshadesData, 4},
+    {&GameManager::eyeshadesData, 5},  {&GameManager::eyeshadesData, 6},
+    {&GameManager::characterData, 2},  {&GameManager::eyeshadesData, 7},
+    {&GameManager::eyeshadesData, 8},  {&GameManager::characterData, 1},
+    {&GameManager::lipsticksData, 4},  {&GameManager::lipsticksData, 5},
+    {&GameManager::lipsticksData, 8},  {&GameManager::veilsFrontData, 4},
+    {&GameManager::veilsFrontData, 5}, {&GameManager::veilsFrontData, 6},
+};
+
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
+lb::Array* AppDelegate::dailyBonusRewardItems() {
+    GameManager* manager = GameManager::sharedGameManager();
+    lb::Array* items = lb::Array::createWithCapacity(std::size(kDailyBonusRewards));
+    for (const RewardEntry& entry : kDailyBonusRewards) {
+        items->addObject((manager->*entry.list)->objectAtIndex(static_cast<size_t>(entry.index)));
+    }
+    return items;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    lb::FileUtils::shared().setResourceDirectory("Images");
+
+    // The host's surface is the director's view: its size was given before the launch.
+    lb::Director& director = lb::Director::shared();
+    director.setContentScaleFactor(kArtScreenHeight / director.getFrameSize().height);
+    director.setDisplayStats(false);
+    director.setDepthTest(false);
+    director.setAnimationInterval(1.0 / 60);
+
+    // The first use of the game manager here builds the catalogue and the player.
+    lb::Array* rewards = dailyBonusRewardItems();
+    // TODO(lead): register the rewards once DailyBonus lands (its singleton first, then the list):
+    //   DailyBonus* bonus = DailyBonus::dailyLoginBouns();
+    //   for (const auto& item : *rewards) bonus->addBonusItem(static_cast<BaseItem*>(item.get()));
+    (void)rewards;
+
+    GoogleAnalyticsX::GA_initServices(
+        BuildConfig::shared().getString("analyticsTrackingId").c_str());
+
+    // TODO(lead): first scene, once MainMenuScene and CrossPromoX land:
+    //   director.runWithScene(CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(
+    //       MainMenuScene::create()));
+
+    // TODO(lead): ad mediation, once VelkoAdServiceX's implementation lands:
+    //   VelkoAdServiceX* ads = VelkoAdServiceX::sharedVelkoAdServiceX();
+    //   ads->VAS_Initialize();
+    //   ads->VAS_InitInterstitial("game_start");
+    //   ads->VAS_InitInterstitial("game_end");
+    //   ads->VAS_CB_InitMoreApps();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    SoundManager::sharedSoundManager()->pauseBackgroundMusic();
+    lb::Director::shared().pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    lb::Director::shared().resume();
+    SoundManager::sharedSoundManager()->resumeBackgroundMusic();
+}

@@ -1,0 +1,157 @@
+// The game manager: init values, the once-per-process rate-us decision against a persistent
+// settings file, screen adaptation and the one-shot server start.
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/HostRegistry.h"
+#include "engine/Object.h"
+#include "engine/SettingsStore.h"
+
+#include "GameManager.h"
+#include "SpineTestSupport.h"
+
+namespace {
+
+// A manager as a new process would build it: the shipped singleton cannot be made twice.
+struct ProcessGameManager : GameManager {};
+
+// Runs one simulated process: settings re-read from disk, a fresh manager, then the main-menu
+// builds of that process (each either delivered a daily-bonus reward or asked
+// checkAfterFisrtSession) and the rate-us decisions after each build.
+struct Visit {
+    bool rewardDelivered;
+    bool expectAfterFirstSession;  // ignored when a reward was delivered
+    bool expectRateUs;
+};
+
+struct ProcessRun {
+    const char* label;
+    std::vector<Visit> visits;
+    int expectSessionCount;
+};
+
+class RateUsAcrossProcesses : public ::testing::Test {
+protected:
+    void runProcess(const ProcessRun& run) {
+        SCOPED_TRACE(run.label);
+        lb::SettingsStore::shared().reload();
+        auto* manager = new ProcessGameManager();
+        ASSERT_TRUE(manager->init());
+        EXPECT_FALSE(manager->isAfterFirstSession);
+        EXPECT_FALSE(manager->rateUsAutoPopUpChecked);
+        for (const Visit& visit : run.visits) {
+            if (!visit.rewardDelivered) {
+                EXPECT_EQ(manager->checkAfterFisrtSession(), visit.expectAfterFirstSession);
+            }
+            EXPECT_EQ(manager->launchRateUsAutoPopUp(), visit.expectRateUs);
+        }
+        manager->release();
+        lb::AutoreleasePool::shared().drain();
+        lb::SettingsStore::shared().reload();
+        EXPECT_EQ(lb::SettingsStore::shared().getIntegerForKey("GameSessionCount", -1),
+                  run.expectSessionCount);
+        EXPECT_TRUE(lb::SettingsStore::shared().getBoolForKey("isAfterFirstSession"));
+    }
+
+    spine_test::TempWritableFolder folder;
+};
+
+TEST_F(RateUsAcrossProcesses, OfferedOnceAfterEachResetOfTheCount) {
+    const ProcessRun runs[] = {
+        {"first run after installation, two menu visits",
+         {{false, false, false}, {false, true, false}}, 0},
+        {"second run", {{false, true, true}, {false, true, false}}, 1},
+        {"third run", {{false, true, false}}, 1},
+        {"run whose first menu build delivered a reward", {{true, false, false}, {false, true, false}}, 0},
+        {"run after the reward", {{false, true, true}}, 1},
+        {"and the next", {{false, true, false}}, 1},
+    };
+    for (const ProcessRun& run : runs) runProcess(run);
+}
+
+TEST(GameManagerInit, DefaultsCatalogueAndPlayer) {
+    spine_test::TempWritableFolder folder;
+    GameManager* manager = GameManager::sharedGameManager();
+    EXPECT_EQ(manager, GameManager::sharedGameManager());
+    EXPECT_EQ(manager->crossPromoBrand, 2);
+    EXPECT_EQ(manager->crossPromoOrientation, 1);
+    EXPECT_EQ(manager->iconsBannerPlacement, 1);
+    EXPECT_EQ(manager->mainMenuButtons.get(), nullptr);
+    EXPECT_EQ(manager->characterData->count(), 3u);
+    EXPECT_EQ(manager->blushesData->count(), 9u);
+    EXPECT_EQ(manager->eyeshadesData->count(), 9u);
+    EXPECT_EQ(manager->lipsticksData->count(), 9u);
+    EXPECT_EQ(manager->dressData->count(), 10u);
+    EXPECT_EQ(manager->hairData->count(), 9u);
+    EXPECT_EQ(manager->purseData->count(), 9u);
+    EXPECT_EQ(manager->shoesData->count(), 9u);
+    EXPECT_EQ(manager->veilsFrontData->count(), 9u);
+    ASSERT_TRUE(manager->player);
+    // The default girl is the catalogue's own second record (locked in a fresh catalogue).
+    EXPECT_EQ(manager->player->selectedCharacter, manager->characterData->objectAtIndex(1));
+    EXPECT_EQ(manager->player->selectedCharacter->name->getString(), "girlTwo");
+    EXPECT_FALSE(manager->player->selectedBlush);
+    EXPECT_FALSE(manager->player->selectedVeil);
+}
+
+TEST(GameManagerInit, FreshManagerStartsWithPendingServerAndUndecidedFlags) {
+    spine_test::TempWritableFolder folder;
+    auto* manager = new ProcessGameManager();
+    manager->init();
+    EXPECT_TRUE(manager->serverStartPending);
+    EXPECT_FALSE(manager->isAfterFirstSession);
+    EXPECT_FALSE(manager->rateUsAutoPopUpChecked);
+    EXPECT_FALSE(manager->showIconsBanner);
+    EXPECT_EQ(manager->server, nullptr);
+    manager->release();
+    lb::AutoreleasePool::shared().drain();
+}
+
+TEST(GameManagerAdjustedPoints, ScaleByTheReferenceScreen) {
+    lb::Director::shared().setFrameSize(720, 1280);
+    EXPECT_FLOAT_EQ(GameManager::getWidthAdjustedPoint(20), 14.0625f);
+    EXPECT_NEAR(GameManager::getHeightAdjustedPoint(50), 83.333f, 0.001f);
+}
+
+TEST(GameManagerServer, StartsTheClientOnceAndNeverLogsTheToken) {
+    spine_test::TempWritableFolder folder;
+    const char* token = "ya29.secret-token-value";
+    auto& host = lb::host::HostRegistry::shared();
+    host.clear();
+    const char* gameCenter = "com/android/googleplayservices/GameCenter";
+    host.add(gameCenter, "isSignedIn", "()Z", [](auto&) { return lb::host::HostResult::ofBool(true); });
+    host.add(gameCenter, "getUserEmailAddress", "()Ljava/lang/String;",
+             [](auto&) { return lb::host::HostResult::ofString("bride@example.com"); });
+    host.add(gameCenter, "getUserGPAuthToken", "()Ljava/lang/String;",
+             [token](auto&) { return lb::host::HostResult::ofString(token); });
+
+    spine_test::LogCapture log;
+    GameManager* manager = GameManager::sharedGameManager();
+    manager->initiateVelkoGRPSDK();
+    manager->initiateVelkoGRPSDK();
+
+    EXPECT_FALSE(manager->serverStartPending);
+    EXPECT_NE(manager->server, nullptr);
+    EXPECT_EQ(log.countContaining("SDK::TEST::initiateVelkoGRPSDK()"), 1u);
+    EXPECT_EQ(log.countContaining("SDK::email address == bride@example.com"), 1u);
+    // One request cycle: the client asked for the network state once.
+    EXPECT_EQ(host.callsOf("NetworkIsPresent").size(), 1u);
+    EXPECT_EQ(host.callsOf("getUserGPAuthToken").size(), 1u);
+    EXPECT_EQ(log.countContaining(token), 0u);
+    host.clear();
+    lb::AutoreleasePool::shared().drain();
+}
+
+TEST(GameManagerDelegate, ReportsTheSuperCrossPromoFlag) {
+    spine_test::TempWritableFolder folder;
+    spine_test::LogCapture log;
+    GameManager* manager = GameManager::sharedGameManager();
+    manager->onCrossPromoResponse(nullptr, true);
+    manager->onCrossPromoResponse(lb::Array::create(), false);
+    EXPECT_EQ(log.countContaining("GRPSDK::Delegate Received"), 2u);
+    EXPECT_EQ(log.countContaining("GRPSDK::SuperCrossPromo Value : True"), 1u);
+    EXPECT_EQ(log.countContaining("GRPSDK::SuperCrossPromo Value : False"), 1u);
+    lb::AutoreleasePool::shared().drain();
+}
+
+}  // namespace
