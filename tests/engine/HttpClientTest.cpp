@@ -338,3 +338,24 @@ TEST_F(HttpClientTest, FunctionCallbackAndResendingFromTheCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// The process ends (static destructors) while a transfer hangs: the client aborts and joins it.
+TEST(HttpClientExit, EndingTheProcessWithATransferInFlightIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LoopbackServer server;
+            Seen seen;
+            HttpRequest* request = HttpRequest::create();
+            request->setUrl(server.url("/stall"));
+            request->setResponseCallback(new Receiver(&seen), &Receiver::onResponse);
+            HttpClient::shared().send(request);
+            while (server.stalled() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::exit(seen.calls == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
