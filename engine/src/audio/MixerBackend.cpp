@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -22,13 +24,27 @@ int toMixVolume(float volume0to1) {
     return static_cast<int>(std::lround(std::clamp(volume0to1, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// Resolves a resource path; reports it when the file is not there.
-bool resolve(const std::string& path, std::string& full) {
+// The sound loaded for a resource path, loading it on first use; null (reported) when the file
+// is missing or not a sound. Kept by the path as given, so that loaded data plays even when the
+// file has gone since.
+template <class Sound, class Load>
+Sound* loadCached(std::map<std::string, Sound*>& cache, const std::string& path, Load load,
+                  const char* kind) {
+    auto found = cache.find(path);
+    if (found != cache.end()) return found->second;
     FileUtils& files = FileUtils::shared();
-    full = files.fullPathForFilename(path);
-    if (files.isFileExist(full)) return true;
-    files.notifyMissing(path);
-    return false;
+    std::string full = files.fullPathForFilename(path);
+    if (!files.isFileExist(full)) {
+        files.notifyMissing(path);
+        return nullptr;
+    }
+    Sound* loaded = load(full.c_str());
+    if (!loaded) {
+        log("audio: cannot load %s %s (%s)", kind, full.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    cache[path] = loaded;
+    return loaded;
 }
 
 }  // namespace
@@ -60,17 +76,7 @@ MixerBackend::~MixerBackend() {
 // --- music ---
 
 Mix_Music* MixerBackend::music(const std::string& path) {
-    auto found = musics_.find(path);
-    if (found != musics_.end()) return found->second;
-    std::string full;
-    if (!resolve(path, full)) return nullptr;
-    Mix_Music* loaded = Mix_LoadMUS(full.c_str());
-    if (!loaded) {
-        log("audio: cannot load music %s (%s)", full.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    musics_[path] = loaded;
-    return loaded;
+    return loadCached(musics_, path, Mix_LoadMUS, "music");
 }
 
 void MixerBackend::preloadMusic(const std::string& path) { music(path); }
@@ -124,17 +130,7 @@ void MixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(vo
 // --- effects ---
 
 Mix_Chunk* MixerBackend::chunk(const std::string& path) {
-    auto found = chunks_.find(path);
-    if (found != chunks_.end()) return found->second;
-    std::string full;
-    if (!resolve(path, full)) return nullptr;
-    Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
-    if (!loaded) {
-        log("audio: cannot load effect %s (%s)", full.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    chunks_[path] = loaded;
-    return loaded;
+    return loadCached(chunks_, path, [](const char* file) { return Mix_LoadWAV(file); }, "effect");
 }
 
 int MixerBackend::channelOf(unsigned id) const {
