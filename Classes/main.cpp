@@ -1,28 +1,19 @@
 // The library's entries from the host: the VM hand-over when the library is loaded, and the
 // drawing surface's creation.
+#include "AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/HostEntry.h"
 #include "engine/JniHost.h"
-#include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/TextureCache.h"
-
-#if __has_include("AppDelegate.h")
-#include "AppDelegate.h"
-#define LACEBLOOM_HAVE_APP_DELEGATE 1
-#endif
 
 namespace {
 
 // Creates the application object (once per process; never destroyed) and runs it, which
 // finishes the launch.
 void startApplication() {
-#ifdef LACEBLOOM_HAVE_APP_DELEGATE
     static AppDelegate* application = new AppDelegate();
     application->run();
-#else
-    lb::log("main: the application object is not part of this build yet");
-#endif
 }
 
 }  // namespace
