@@ -631,6 +631,26 @@ TEST_F(AdServiceTest, InstalledReportOnlyLogs) {
     }
 }
 
+TEST_F(AdServiceTest, SignInStatusLogs) {
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {0, {"GPS>> status connected"}},
+        {1, {"GPS>> status failed"}},
+        {2, {"GPS>> status suspended"}},
+        {3, {}},
+        {-1, {}},
+    };
+    for (const auto& [status, lines] : cases) {
+        forget();
+        service->VAS_signInStatus(status);
+        ASSERT_GE(logs.size(), lines.size()) << status;
+        EXPECT_EQ(std::vector<std::string>(logs.begin(), logs.begin() + lines.size()), lines) << status;
+        if (status >= 2) {
+            EXPECT_EQ(logs, lines) << status;
+            EXPECT_TRUE(HostRegistry::shared().calls().empty()) << status;
+        }
+    }
+}
+
 TEST_F(AdServiceTest, MoreAppsPage) {
     service->VAS_CB_InitMoreApps();
     service->VAS_CB_ShowMoreApps();
