@@ -176,6 +176,19 @@ void ParticleSystem::stepParticle(Particle& p, float dt) {
 
 void ParticleSystem::update(float dt) {
     if (dt < 0) return;
+    // The living age first, so that a particle born now has its whole life ahead of it.
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive > 0) {
+            stepParticle(p, dt);
+            ++i;
+        } else {
+            p = particles_.back();
+            particles_.pop_back();
+        }
+    }
+
     if (active_ && emissionRate_ > 0) {
         float interval = 1 / emissionRate_;
         if (particles_.size() < static_cast<size_t>(config_.maxParticles)) {
@@ -190,18 +203,6 @@ void ParticleSystem::update(float dt) {
     }
     elapsed_ += dt;
     if (active_ && config_.duration >= 0 && elapsed_ >= config_.duration) stopSystem();
-
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive > 0) {
-            stepParticle(p, dt);
-            ++i;
-        } else {
-            p = particles_.back();
-            particles_.pop_back();
-        }
-    }
 
     if (!active_ && particles_.empty() && autoRemove_ && parent_) {
         Ref<ParticleSystem> keep(this);

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "support/DisplayFixture.h"
+#include "support/EngineFixture.h"
+
+using namespace lb;
+
+namespace {
+
+// A plist in the designer's layout; `extra` adds keys or overrides them (the last one counts).
+std::string plist(const std::string& extra = "") {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>maxParticles</key><real>10</real>
+    <key>particleLifespan</key><real>0.5</real>
+    <key>particleLifespanVariance</key><real>0</real>
+    <key>duration</key><real>1</real>
+    <key>emitterType</key><integer>0</integer>
+    <key>angle</key><real>90</real>
+    <key>angleVariance</key><real>0</real>
+    <key>speed</key><real>100</real>
+    <key>speedVariance</key><real>0</real>
+    <key>gravityx</key><real>0</real>
+    <key>gravityy</key><real>0</real>
+    <key>startParticleSize</key><real>8</real>
+    <key>finishParticleSize</key><real>4</real>
+    <key>startColorRed</key><real>1</real>
+    <key>startColorGreen</key><real>0.5</real>
+    <key>startColorBlue</key><real>0</real>
+    <key>startColorAlpha</key><real>1</real>
+    <key>finishColorRed</key><real>1</real>
+    <key>finishColorGreen</key><real>0.5</real>
+    <key>finishColorBlue</key><real>0</real>
+    <key>finishColorAlpha</key><real>0</real>
+    <key>blendFuncSource</key><integer>770</integer>
+    <key>blendFuncDestination</key><integer>1</integer>
+    <key>textureFileName</key><string>spark.png</string>
+)" + extra + R"(
+</dict>
+</plist>
+)";
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Keeps the vertices of the last drawTriangles call.
+class RecordingRenderer : public NullRenderer {
+public:
+    void drawTriangles(Texture2D* texture, const Vertex* v, int count, BlendMode blend) override {
+        lastTexture = texture;
+        lastBlend = blend;
+        vertices.assign(v, v + count);
+    }
+    // Centre of the n-th particle's quad.
+    Point centre(size_t n) const {
+        const Vertex& a = vertices[n * 6 + 0];
+        const Vertex& c = vertices[n * 6 + 2];
+        return Point((a.x + c.x) / 2, (a.y + c.y) / 2);
+    }
+    std::vector<Vertex> vertices;
+    Texture2D* lastTexture = nullptr;
+    BlendMode lastBlend = BlendMode::None;
+};
+
+class ParticleSystemTest : public lbtest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene_ = Scene::create();
+        Director::shared().runWithScene(scene_);
+        frame();
+    }
+    ParticleConfig parsed(const std::string& extra = "") {
+        ParticleConfig c;
+        std::string error;
+        EXPECT_TRUE(ParticleConfig::parse(plist(extra), "", c, error)) << error;
+        return c;
+    }
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(ParticleSystemTest, ReadsTheDesignerKeys) {
+    ParticleConfig c = parsed(R"(<key>gravityx</key><real>3</real><key>rotationStart</key><real>45</real>
+        <key>sourcePositionVariancex</key><real>7</real><key>startColorVarianceAlpha</key><real>0.25</real>)");
+    EXPECT_EQ(c.mode, ParticleConfig::Mode::Gravity);
+    EXPECT_EQ(c.maxParticles, 10);
+    EXPECT_FLOAT_EQ(c.emissionRate(), 20);  // max particles / life span
+    EXPECT_FLOAT_EQ(c.duration, 1);
+    EXPECT_FLOAT_EQ(c.speed, 100);
+    EXPECT_FLOAT_EQ(c.gravity.x, 3);
+    EXPECT_FLOAT_EQ(c.startSpin, 45);
+    EXPECT_FLOAT_EQ(c.sourcePositionVar.x, 7);
+    EXPECT_FLOAT_EQ(c.startColor.g, 0.5f);
+    EXPECT_FLOAT_EQ(c.startColorVar.a, 0.25f);
+    EXPECT_FLOAT_EQ(c.endColor.a, 0);
+    EXPECT_EQ(c.blend, BlendMode::Additive);
+}
+
+TEST_F(ParticleSystemTest, ReadsRadiusModeKeys) {
+    ParticleConfig c = parsed(R"(<key>emitterType</key><integer>1</integer>
+        <key>maxRadius</key><real>80</real><key>minRadius</key><real>10</real>
+        <key>rotatePerSecond</key><real>180</real>)");
+    EXPECT_EQ(c.mode, ParticleConfig::Mode::Radius);
+    EXPECT_FLOAT_EQ(c.startRadius, 80);
+    EXPECT_FLOAT_EQ(c.endRadius, 10);
+    EXPECT_FLOAT_EQ(c.rotatePerSecond, 180);
+}
+
+TEST_F(ParticleSystemTest, BlendFactorsMapToRendererModes) {
+    struct Case {
+        int src, dst;
+        BlendMode mode;
+    };
+    const Case cases[] = {{770, 771, BlendMode::Alpha}, {1, 771, BlendMode::Alpha},
+                          {770, 1, BlendMode::Additive}, {1, 1, BlendMode::Additive},
+                          {1, 0, BlendMode::None}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ParticleConfig::blendModeFor(c.src, c.dst), c.mode) << c.src << "/" << c.dst;
+}
+
+TEST_F(ParticleSystemTest, RefusesTextThatIsNoPlistDictionary) {
+    for (const char* text : {"", "not xml at all <", "<plist><array/></plist>", "<html><dict/></html>"}) {
+        ParticleConfig c;
+        std::string error;
+        EXPECT_FALSE(ParticleConfig::parse(text, "", c, error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(ParticleSystem::create(writable_ + "missing.plist"), nullptr);
+}
+
+TEST_F(ParticleSystemTest, TextureNameIsResolvedBesideThePlist) {
+    const std::string folder = writable_ + "fx/";
+    ASSERT_TRUE(FileUtils::createDirectories(folder));
+    writeFile(folder + "burst.plist", plist());
+    writeFile(folder + "spark.png", "not really a picture");
+    ParticleSystem* ps = ParticleSystem::create(folder + "burst.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getConfig().texturePath, folder + "spark.png");
+}
+
+TEST_F(ParticleSystemTest, EmitsAgesAndRemovesItselfWhenFinished) {
+    writeFile(writable_ + "burst.plist", plist());
+    ParticleSystem* ps = ParticleSystem::create(writable_ + "burst.plist");
+    ASSERT_NE(ps, nullptr);
+    ps->setAutoRemoveOnFinish(true);
+    WeakRef<ParticleSystem> weak(ps);
+    scene_->addChild(ps);
+
+    advance(0.25, 0.05f);  // 20 a second
+    EXPECT_EQ(ps->getParticleCount(), 5u);
+    const ParticleSystem::Particle& first = ps->getParticles()[0];
+    EXPECT_LT(first.timeToLive, 0.5f);
+    EXPECT_LT(first.size, 8);           // shrinking towards 4
+    EXPECT_LT(first.color.a, 1);        // fading out
+    EXPECT_GT(first.pos.y, 10);         // flying up at 100 points a second
+    EXPECT_NEAR(first.pos.x, 0, 1e-4);
+
+    advance(0.5, 0.05f);  // full: as many are born as die
+    EXPECT_EQ(ps->getParticleCount(), 10u);
+    EXPECT_TRUE(ps->isActive());
+
+    advance(0.3, 0.05f);  // the duration of one second is over
+    EXPECT_FALSE(ps->isActive());
+    EXPECT_GT(ps->getParticleCount(), 0u);
+    EXPECT_EQ(ps->getParent(), scene_);
+
+    advance(0.6, 0.05f);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, StoppedSystemWithoutAutoRemoveStays) {
+    ParticleSystem* ps = ParticleSystem::createWithConfig(parsed());
+    ps->setDuration(-1);
+    scene_->addChild(ps);
+    advance(5, 0.05f);
+    EXPECT_TRUE(ps->isActive());  // endless
+    ps->stopSystem();
+    advance(1, 0.05f);
+    EXPECT_EQ(ps->getParticleCount(), 0u);
+    EXPECT_EQ(ps->getParent(), scene_);
+}
+
+TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
+    ParticleConfig c = parsed(R"(<key>angleVariance</key><real>180</real><key>speedVariance</key><real>50</real>
+        <key>sourcePositionVariancex</key><real>20</real>)");
+    auto run = [&](uint64_t seed) {
+        ParticleSystem* ps = ParticleSystem::createWithConfig(c);
+        ps->setRandomSeed(seed);
+        for (int i = 0; i < 10; ++i) ps->update(0.05f);
+        std::vector<float> xs;
+        for (const auto& p : ps->getParticles()) xs.push_back(p.pos.x);
+        return xs;
+    };
+    EXPECT_EQ(run(7), run(7));
+    EXPECT_NE(run(7), run(8));
+}
+
+TEST_F(ParticleSystemTest, RadiusModeParticlesCloseInOnTheCentre) {
+    ParticleConfig c = parsed(R"(<key>emitterType</key><integer>1</integer>
+        <key>maxRadius</key><real>100</real><key>minRadius</key><real>0</real>
+        <key>rotatePerSecond</key><real>90</real><key>angle</key><real>0</real>)");
+    ParticleSystem* ps = ParticleSystem::createWithConfig(c);
+    ps->update(0.05f);  // one particle is born
+    ASSERT_EQ(ps->getParticleCount(), 1u);
+    EXPECT_NEAR(ps->getParticles()[0].pos.length(), 100, 1e-3);
+    for (int i = 0; i < 4; ++i) ps->update(0.05f);
+    // 0.2 s into a 0.5 s life: 60 % of the radius left, turned by 18 degrees.
+    const ParticleSystem::Particle& p = ps->getParticles()[0];
+    EXPECT_NEAR(p.pos.length(), 60, 1e-2);
+    EXPECT_NEAR(std::atan2(p.pos.y, p.pos.x) * 180 / 3.14159265f, 18, 1e-2);
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornWhileRelativeOnesFollow) {
+    ParticleConfig c = parsed(R"(<key>speed</key><real>0</real>)");
+    for (auto type : {ParticleSystem::PositionType::Free, ParticleSystem::PositionType::Relative}) {
+        ParticleSystem* ps = ParticleSystem::createWithConfig(c);
+        ps->setPositionType(type);
+        ps->setPosition(Point(100, 100));
+        scene_->addChild(ps);
+        ps->update(0.05f);
+        ps->setPosition(Point(300, 150));
+        RecordingRenderer r;
+        scene_->visit(r, AffineTransform::identity(), 255);
+        ASSERT_EQ(r.vertices.size(), 6u);
+        Point expected = type == ParticleSystem::PositionType::Free ? Point(100, 100) : Point(300, 150);
+        EXPECT_NEAR(r.centre(0).x, expected.x, 1e-3);
+        EXPECT_NEAR(r.centre(0).y, expected.y, 1e-3);
+        EXPECT_EQ(r.lastBlend, BlendMode::Additive);
+        scene_->removeChild(ps);
+    }
+}
+
+class ParticleDrawTest : public lbtest::DisplayFixture {};
+
+TEST_F(ParticleDrawTest, DrawsWithTheTextureNamedInThePlistOrOneSetLater) {
+    writeSolidPng("spark.png", 8, 8, Color4B(255, 255, 255, 255));
+    writeFile(writable_ + "burst.plist", plist(R"(<key>speed</key><real>0</real>
+        <key>startParticleSize</key><real>20</real><key>finishParticleSize</key><real>-1</real>
+        <key>finishColorAlpha</key><real>1</real><key>blendFuncDestination</key><integer>771</integer>)"));
+    ParticleSystem* ps = ParticleSystem::create(writable_ + "burst.plist");
+    ASSERT_NE(ps, nullptr);
+    ASSERT_NE(ps->getTexture(), nullptr);
+    EXPECT_EQ(ps->getTexture()->getPixelsWide(), 8);
+    ps->setPosition(Point(100, 100));
+    scene_->addChild(ps);
+    frame(0.05f);
+    drawFrame();
+    // One 20 x 20 particle centred on (100, 100) (window y up): white texture tinted orange.
+    const uint8_t* in = px(100, frameH_ - 100);
+    EXPECT_EQ(in[0], 255);
+    EXPECT_NEAR(in[1], 128, 2);
+    EXPECT_EQ(in[2], 0);
+    const uint8_t* out = px(115, frameH_ - 100);
+    EXPECT_EQ(out[0], 0);
+
+    const std::string grey = writeSolidPng("grey.png", 4, 4, Color4B(128, 128, 128, 255));
+    ps->setTexture(TextureCache::shared().addImage(grey));
+    drawFrame();
+    EXPECT_NEAR(px(100, frameH_ - 100)[0], 128, 2);  // grey texel times the orange tint
+}
+
+}  // namespace
