@@ -20,6 +20,9 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         EngineFixture::SetUp();
+#ifdef LACEBLOOM_RESOURCE_ROOT
+        lb::FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT);
+#endif
         lb::DisplayOptions options;
         options.width = static_cast<int>(width_);
         options.height = static_cast<int>(height_);

@@ -55,6 +55,32 @@ bool jpegSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
     return false;
 }
 
+// Reads the width and height in the first directory of a TIFF.
+bool tiffSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 8) return false;
+    const bool little = d[0] == 'I';
+    auto u16 = [&](size_t at) -> uint32_t {
+        return little ? uint32_t(d[at]) | uint32_t(d[at + 1]) << 8
+                      : uint32_t(d[at]) << 8 | uint32_t(d[at + 1]);
+    };
+    auto u32 = [&](size_t at) -> uint32_t {
+        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    const size_t ifd = u32(4);
+    if (ifd < 8 || ifd + 2 > n) return false;
+    const size_t count = u16(ifd);
+    bool haveW = false, haveH = false;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t e = ifd + 2 + i * 12;
+        if (e + 12 > n) return false;
+        const uint32_t tag = u16(e), type = u16(e + 2);
+        const uint32_t value = type == 3 ? u16(e + 8) : u32(e + 8);
+        if (tag == 256) w = value, haveW = true;
+        if (tag == 257) h = value, haveH = true;
+    }
+    return haveW && haveH;
+}
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -121,7 +147,12 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
     bool sized = false;
     if (format == Format::PNG) sized = pngSize(data, length, w, h);
     if (format == Format::JPEG) sized = jpegSize(data, length, w, h);
-    if (sized && (w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide))) {
+    if (format == Format::TIFF) sized = tiffSize(data, length, w, h);
+    if (!sized) {
+        log("Image: damaged picture header");
+        return false;
+    }
+    if ((w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide))) {
         log("Image: refusing a picture of %u x %u pixels", w, h);
         return false;
     }

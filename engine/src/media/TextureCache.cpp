@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -14,7 +15,10 @@ TextureCache& TextureCache::shared() {
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
-    return FileUtils::shared().fullPathForFilename(path);
+    // "a/./b.png" and "a/x/../b.png" are the same file.
+    return std::filesystem::path(FileUtils::shared().fullPathForFilename(path))
+        .lexically_normal()
+        .string();
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
