@@ -72,6 +72,9 @@ public:
             for (const auto& header : req.headers) headers_.insert(header);
             res.set_content("hello", "text/plain");
         });
+        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("got:" + req.body, "text/plain");
+        });
         server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
         });
@@ -250,6 +253,25 @@ TEST_F(HttpClientTest, AnswersOfTheServer) {
         EXPECT_EQ(seen.succeeded, c.succeeded);
         EXPECT_EQ(seen.body, c.body);
         EXPECT_EQ(seen.error.empty(), c.succeeded);
+    }
+}
+
+TEST_F(HttpClientTest, PostSendsItsBody) {
+    LoopbackServer server;
+    for (std::string body : {std::string("a=1&b=\0x", 9), std::string()}) {
+        SCOPED_TRACE(body.size());
+        std::string answer;
+        HttpRequest* request = HttpRequest::create();
+        request->setRequestType(HttpRequest::Type::Post);
+        request->setUrl(server.url("/echo"));
+        request->setRequestData(body.data(), body.size());
+        request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
+            answer.assign(response->getResponseData().begin(), response->getResponseData().end());
+            answer += response->isSucceed() ? "" : "(failed)";
+        });
+        client().send(request);
+        ASSERT_TRUE(runFramesUntil([&] { return !answer.empty(); }));
+        EXPECT_EQ(answer, "got:" + body);
     }
 }
 

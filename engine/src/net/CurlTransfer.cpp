@@ -77,7 +77,8 @@ void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
         case HttpRequest::Type::Post:
         case HttpRequest::Type::Put:
             if (job.type == HttpRequest::Type::Put) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
-            curl_easy_setopt(c, CURLOPT_POSTFIELDS, job.data.data());
+            // Never null: a null body would make curl read the body from standard input.
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, job.data.empty() ? "" : job.data.data());
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.data.size()));
             break;
         case HttpRequest::Type::Delete:
