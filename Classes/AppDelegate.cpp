@@ -5,10 +5,12 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 
+#include "BaseItem.h"
 #include "BuildConfig.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "SoundManager.h"
+#include "VelkoAdServiceX.h"
 
 namespace {
 
@@ -86,12 +88,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     //   director.runWithScene(CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(
     //       MainMenuScene::create()));
 
-    // TODO(lead): ad mediation, once VelkoAdServiceX's implementation lands:
-    //   VelkoAdServiceX* ads = VelkoAdServiceX::sharedVelkoAdServiceX();
-    //   ads->VAS_Initialize();
-    //   ads->VAS_InitInterstitial("game_start");
-    //   ads->VAS_InitInterstitial("game_end");
-    //   ads->VAS_CB_InitMoreApps();
+    VelkoAdServiceX* ads = VelkoAdServiceX::sharedVelkoAdServiceX();
+    ads->VAS_Initialize();
+    ads->VAS_InitInterstitial("game_start");
+    ads->VAS_InitInterstitial("game_end");
+    ads->VAS_CB_InitMoreApps();
     return true;
 }
 

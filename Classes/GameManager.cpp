@@ -9,6 +9,7 @@
 #include "BuildConfig.h"
 #include "DataProvider.h"
 #include "GameCenter.h"
+#include "VelkoAdServiceX.h"
 #include "VelkoGRPServer.h"
 
 namespace {
@@ -111,9 +112,7 @@ void GameManager::initiateVelkoGRPSDK() {
 
 void GameManager::onAdMediationResponse(lb::Dictionary* dictionary) {
     lb::log("SDK::Ad Mediation Dictionary Received");
-    // TODO(lead): once VelkoAdServiceX's implementation lands:
-    //   VelkoAdServiceX::sharedVelkoAdServiceX()->configureDictionary(dictionary);
-    (void)dictionary;
+    VelkoAdServiceX::sharedVelkoAdServiceX()->configureDictionary(dictionary);
 }
 
 void GameManager::onCrossPromoResponse(lb::Array* list, bool superCrossPromoMode) {

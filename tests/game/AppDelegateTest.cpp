@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -28,7 +29,9 @@ struct ScaleCase {
 class LaunchFinished : public ::testing::TestWithParam<ScaleCase> {
 protected:
     void SetUp() override { lb::FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT); }
-    void TearDown() override { lb::host::HostRegistry::shared().clear(); }
+    void TearDown() override {
+        lb::host::HostRegistry::shared().clear();
+    }
     spine_test::TempWritableFolder folder;
 };
 
@@ -50,6 +53,16 @@ TEST_P(LaunchFinished, ConfiguresTheDirectorForTheScreen) {
     auto analytics = lb::host::HostRegistry::shared().callsOf("GAStartServices");
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_TRUE(std::regex_match(analytics[0].args.at(0).text(), std::regex("UA-[0-9]{8}-[0-9]{2}")));
+
+    // Analytics first, then the "game_end" pre-load (Chartboost), and the more-apps page last.
+    std::vector<std::string> order;
+    for (const auto& call : lb::host::HostRegistry::shared().calls()) {
+        if (call.method == "GAStartServices" || call.method == "cacheMoreApps" ||
+            (call.method == "cacheInterstitial" && call.args.at(0).text() == "cb_end_loop"))
+            order.push_back(call.method);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"GAStartServices", "cacheInterstitial", "cacheMoreApps"}));
+    EXPECT_EQ(lb::host::HostRegistry::shared().calls().back().method, "cacheMoreApps");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LaunchFinished,
