@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
+#include "support/DisplayFixture.h"
 #include "support/EngineFixture.h"
 
 using namespace lb;
@@ -221,6 +223,30 @@ TEST_F(ScrollViewTest, ReplacingTheContainerTakesItsSize) {
     EXPECT_EQ(menu_->getParent(), nullptr);  // the old container left with its menu
     EXPECT_EQ(view_->getContentSize(), Size(500, 400));
     EXPECT_EQ(view_->getContentOffset(), Point(0, 0));
+}
+
+class ScrollViewDrawTest : public lbtest::DisplayFixture {};
+
+TEST_F(ScrollViewDrawTest, ClippedViewDrawsNothingOutsideItself) {
+    // A red layer much larger than the view, scrolled part way: only the view shows red.
+    ScrollView* view = ScrollView::create(Size(100, 80));
+    view->setPosition(Point(50, 60));  // covers x 50..150, y 60..140 (y up)
+    LayerColor* content = LayerColor::create(Color4B(255, 0, 0, 255), 400, 400);
+    view->setContainer(content);
+    view->setContentOffset(Point(-120, -150));
+    scene_->addChild(view);
+    drawFrame();
+
+    auto red = [&](int x, int yUp) { return px(x, frameH_ - 1 - yUp)[0] > 200; };
+    EXPECT_TRUE(red(51, 61));
+    EXPECT_TRUE(red(148, 138));
+    for (Point outside : {Point(48, 100), Point(152, 100), Point(100, 58), Point(100, 142), Point(300, 300)})
+        EXPECT_FALSE(red(static_cast<int>(outside.x), static_cast<int>(outside.y)))
+            << outside.x << "," << outside.y;
+
+    view->setClippingToBounds(false);
+    drawFrame();
+    EXPECT_TRUE(red(152, 100));
 }
 
 }  // namespace
