@@ -213,6 +213,15 @@ TEST_F(ScrollViewTest, HiddenScrollViewTakesNoTouches) {
     EXPECT_EQ(view_->getContentOffset().y, -600);
 }
 
+TEST_F(ScrollViewTest, ChildrenGivenToTheScrollViewScrollWithTheContainer) {
+    Node* label = Node::create();
+    view_->addChild(label, 2);
+    EXPECT_EQ(label->getParent(), view_->getContainer());
+    EXPECT_EQ(label->getZOrder(), 2);
+    view_->removeChild(label);
+    EXPECT_EQ(label->getParent(), nullptr);
+}
+
 TEST_F(ScrollViewTest, ReplacingTheContainerTakesItsSize) {
     Node* other = Node::create();
     other->setContentSize(Size(500, 400));

@@ -47,6 +47,11 @@ public:
     void setContainer(Node* container);
     Node* getContainer() const { return container_; }
 
+    // Children given to the scroll view go into the container (they scroll).
+    void addChild(Node* child, int zOrder, int tag) override;
+    using Node::addChild;
+    void removeChild(Node* child, bool cleanup = true) override;
+
     // Size of the scrolled content (the container's content size).
     void setContentSize(const Size& size) override;
     Size getContentSize() const;

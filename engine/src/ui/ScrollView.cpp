@@ -57,6 +57,16 @@ void ScrollView::setContainer(Node* container) {
     addChild(container);
 }
 
+void ScrollView::addChild(Node* child, int zOrder, int tag) {
+    if (container_ && child != container_.get()) container_->addChild(child, zOrder, tag);
+    else Layer::addChild(child, zOrder, tag);
+}
+
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (container_ && child && child->getParent() == container_.get()) container_->removeChild(child, cleanup);
+    else Layer::removeChild(child, cleanup);
+}
+
 void ScrollView::setContentSize(const Size& size) {
     // Layer::init sets a size before there is a container; the view size comes later.
     if (container_) container_->setContentSize(size);
