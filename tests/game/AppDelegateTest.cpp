@@ -104,6 +104,7 @@ int surfaceLifecycleInFreshProcess() {
         return fail("analytics started twice");
     if (listener->heard != 1) return fail("restore did not post the foreground event once");
     listener->release();
+    lb::AutoreleasePool::shared().drain();  // what the first frame would do
     return 0;
 }
 
