@@ -226,10 +226,11 @@ TEST_F(ScrollViewTest, ReplacingTheContainerTakesItsSize) {
     Node* other = Node::create();
     other->setContentSize(Size(500, 400));
     other->setPosition(Point(30, 40));
+    WeakRef<Menu> oldMenu(menu_);
     view_->setContainer(other);
     EXPECT_EQ(view_->getContainer(), other);
     EXPECT_EQ(other->getParent(), view_);
-    EXPECT_EQ(menu_->getParent(), nullptr);  // the old container left with its menu
+    EXPECT_EQ(oldMenu.get(), nullptr);  // the old container went, and its menu with it
     EXPECT_EQ(view_->getContentSize(), Size(500, 400));
     EXPECT_EQ(view_->getContentOffset(), Point(0, 0));
 }
