@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/MenuItemImage.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+#include "PlayBonusMessage.h"
+
+// The layer every screen derives from: the background picture (whose coordinates are the
+// screen's design coordinates), the settings drop-down with home, sound, replay and camera, the
+// "next" arrow, the mini progress bar, the daily-bonus pop-up, sparkles and the drag bounds.
+class BaseScene : public lb::Layer {
+public:
+    bool playBonusMessageShown = false;
+    lb::Ref<PlayBonusMessage> playBonusMessage;
+    lb::Size backgroundSize;
+    lb::Ref<lb::MenuItemImage> navButton;
+    lb::Ref<lb::Sprite> background;
+    bool menuOpen = false;
+    bool progressBarShown = false;
+    lb::Ref<lb::Sprite> progressBar;
+    lb::Ref<lb::ProgressTimer> progressTimer;
+    lb::Ref<lb::Sprite> progressBarTop;
+    lb::Ref<lb::MenuItemImage> homeButton, cameraButton, replayButton, settingsButton;
+    lb::Ref<lb::MenuItemSprite> soundButton;
+    lb::Ref<lb::Sprite> soundIcon;
+
+    // Base initialisation: the layer, the icons-banner switch on, back and menu keys on.
+    bool init() override;
+
+    void setBackground(const std::string& path);
+    void addBaseButtons();
+    void setNavButtons(bool visible);
+    void showMiniProgressBar();
+    void moveInProgressBar();
+    void moveOutProgressBar();
+    void showMiniProgressBarV();
+    void moveInProgressBarV();
+    void moveOutProgressBarV();
+    void showPlayDailyBonusMessage();
+    void hidePlayDailyBonusMessage();
+    // Sparkles centred on a node (added to it), or half-size sparkles at a background point.
+    void addShimmerParticle(lb::Node* node);
+    void addShimmerParticle(const lb::Point& point);
+    // Clamps a dragged tool to x in [0.3 W, 0.9 W], y in [0.1 H, 0.8 H] and moves it there.
+    void moveInBound(lb::Node* sprite, lb::Point point);
+
+    virtual void nextBtnPressed();
+    virtual void prevBtnPressed();
+    virtual void onMenuButtonClicked();
+    virtual void onHomeButtonClicked();
+    virtual void onRefreshButtonClicked();
+    virtual void onCameraButtonClicked();
+    virtual void onSoundButtonClicked();
+    void onPhotoTaken();
+
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+
+protected:
+    BaseScene() = default;
+    // Initialises only the layer (screens that set their own switches).
+    bool initLayer() { return lb::Layer::init(); }
+
+    // Menu-item handlers (the engine passes the sender).
+    void nextClicked(lb::Object*) { nextBtnPressed(); }
+    void settingsClicked(lb::Object*) { onMenuButtonClicked(); }
+    void homeClicked(lb::Object*) { onHomeButtonClicked(); }
+    void replayClicked(lb::Object*) { onRefreshButtonClicked(); }
+    void cameraClicked(lb::Object*) { onCameraButtonClicked(); }
+    void soundClicked(lb::Object*) { onSoundButtonClicked(); }
+    void hideSender(lb::Node* node) { node->setVisible(false); }
+    void markMenuOpen() { menuOpen = true; }
+    void markMenuClosed() { menuOpen = false; }
+
+private:
+    void buildProgressBar(const lb::Point& position, float rotation);
+    void createPlayBonusMessage();
+    void moveProgressBarOut(float xFraction);
+    void moveProgressBarIn(const lb::Point& target);
+    void assertNotOverridden(const char* function, int line);
+};

@@ -1,0 +1,114 @@
+#include "DailyBonusBoard.h"
+
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/EaseActions.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/ScrollView.h"
+
+#include "BaseItem.h"
+#include "DailyBonus.h"
+
+using namespace lb;
+
+DailyBonusBoard* DailyBonusBoard::createWith(Object* t, Callback cb) {
+    auto* b = new DailyBonusBoard();
+    Size win = Director::shared().getWinSize();
+    bool ok = b->initWithColor(Color4B(0, 0, 0, 0), win.width, win.height);
+    if (ok) {
+        b->winSize = win;
+        b->setTouchEnabled(true);
+        b->setPosition(Point(0, 0));
+        b->target = t;
+        b->callback = cb;
+        b->setContent();
+    }
+    return autoreleased(b, ok);
+}
+
+void DailyBonusBoard::setContent() {
+    background = Sprite::create("DailyBonus/StatusBoard/background.png");
+    if (!background) return;
+    background->setPosition(Point(winSize.width / 2, winSize.height / 2));
+    addChild(background);
+    const Size bg = background->getContentSize();
+
+    auto* close = MenuItemImage::create("DailyBonus/StatusBoard/cross.png", "DailyBonus/StatusBoard/cross.png",
+                                        this, &DailyBonusBoard::destroySelf);
+    if (close) {
+        close->setPosition(Point(0.85f * bg.width, 0.77f * bg.height));
+        Menu* menu = Menu::create({close});
+        menu->setPosition(Point(0, 0));
+        background->addChild(menu);
+    }
+
+    Array* rewards = DailyBonus::dailyLoginBouns()->getBonusItemsList();
+    const size_t n = rewards ? rewards->count() : 0;
+    ScrollView* strip = nullptr;
+    if (n >= 2) {
+        Sprite* probe = Sprite::create("DailyBonus/StatusBoard/day_box.png");
+        float boxWidth = probe ? probe->getContentSize().width : 0;
+        strip = ScrollView::create(Size(0.64f * bg.width, 0.5f * bg.height));
+        strip->setPosition(Point(0.18f * bg.width, 0.238f * bg.height));
+        strip->setDirection(ScrollView::Direction::Horizontal);
+        strip->setBounceable(true);
+        strip->setContentSize(Size(boxWidth * static_cast<float>(n - 2), 0.9f * bg.height));
+        strip->setContentOffset(Point(0, -0.2f * bg.height), false);
+        background->addChild(strip, 1);
+    }
+    const float factor = Director::shared().getContentScaleFactor();
+    for (size_t k = 1; k <= n; ++k) {
+        auto* item = rewards->at<BaseItem>(k - 1);
+        Sprite* box;
+        if (k < n) {
+            box = Sprite::create("DailyBonus/StatusBoard/day_box.png");
+            if (!box) continue;
+            box->setPosition(Point((0.13f * static_cast<float>(k) - 0.12f) * bg.width, 0.47f * bg.height));
+            strip->getContainer()->addChild(box);
+        } else {
+            box = Sprite::create("DailyBonus/StatusBoard/box_last.png");
+            if (!box) continue;
+            box->setPosition(Point(0.5f * bg.width, 0.42f * bg.height));
+            background->addChild(box, 0);
+        }
+        const Size bs = box->getContentSize();
+        char text[32];
+        std::snprintf(text, sizeof text, "Day%i", static_cast<int>(k));
+        Label* day = Label::create(text, "Arial", 17.5f / factor);
+        if (day) {
+            day->setColor(Color3B(0, 0, 0));
+            day->setScale(1.5f);
+            day->setPosition(Point(0.5f * bs.width, 0.8f * bs.height));
+            box->addChild(day, 1);
+        }
+        String* grid = item->getGridImageName();
+        if (Sprite* picture = grid ? Sprite::create(grid->getString()) : nullptr) {
+            picture->setPosition(Point(0.5f * bs.width, 0.39f * bs.height));
+            picture->setScale(0.5f);
+            box->addChild(picture);
+        }
+        if (!item->locked) {
+            if (Sprite* tick = Sprite::create("DailyBonus/StatusBoard/tick.png")) {
+                tick->setPosition(Point(0.5f * bs.width, 0.4f * bs.height));
+                box->addChild(tick, 1);
+            }
+        }
+    }
+}
+
+void DailyBonusBoard::destroySelf(Object*) {
+    stopAllActions();
+    runAction(Sequence::create({Ease::bounceInOut(ScaleTo::create(0.25f, 0)),
+                                CallFunc::create(this, &DailyBonusBoard::removeDailyBonusBoard)}));
+}
+
+void DailyBonusBoard::removeDailyBonusBoard() {
+    Ref<DailyBonusBoard> keep(this);
+    if (Object* t = target.get(); t && callback) (t->*callback)(nullptr);
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+// The daily-bonus status board: one box per reward with its day, its picture and a tick once
+// it is unlocked. Closing calls the owner back once, with a null argument.
+class DailyBonusBoard : public lb::LayerColor {
+public:
+    using Callback = void (lb::Object::*)(lb::Object*);
+    template <class T>
+    static DailyBonusBoard* create(T* target, void (T::*callback)(lb::Object*)) {
+        return createWith(target, static_cast<Callback>(callback));
+    }
+    static DailyBonusBoard* create() { return createWith(nullptr, nullptr); }
+    static DailyBonusBoard* createWith(lb::Object* target, Callback callback);
+
+    void setContent();
+    void destroySelf(lb::Object* sender);
+    void removeDailyBonusBoard();
+
+    lb::Size winSize;
+    lb::WeakRef<lb::Object> target;
+    Callback callback = nullptr;
+    lb::Ref<lb::Sprite> background;
+
+protected:
+    DailyBonusBoard() = default;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+// The pop-up that greets the player with the reward just unlocked. Closing calls the owner back
+// once, with a null argument.
+class DailyBonusMessage : public lb::LayerColor {
+public:
+    using Callback = void (lb::Object::*)(lb::Object*);
+    template <class T>
+    static DailyBonusMessage* create(T* target, const std::string& text, void (T::*callback)(lb::Object*)) {
+        return createWith(target, text, static_cast<Callback>(callback));
+    }
+    static DailyBonusMessage* createWith(lb::Object* target, const std::string& text, Callback callback);
+
+    void setContent();
+    void destroySelf(lb::Object* sender);
+    void removeDailyBonusMessage();
+
+    lb::Size winSize;
+    lb::WeakRef<lb::Object> target;
+    Callback callback = nullptr;
+    std::string message;
+    lb::Ref<lb::Sprite> background;
+
+protected:
+    DailyBonusMessage() = default;
+};

@@ -1,0 +1,192 @@
+#include "MainMenuScene.h"
+
+#include "engine/Director.h"
+#include "engine/EaseActions.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Menu.h"
+#include "engine/SettingsStore.h"
+#include "engine/Transitions.h"
+
+#include "ActionHandler.h"
+#include "CharacterSelectionScene.h"
+#include "DailyBonus.h"
+#include "DailyBonusBoard.h"
+#include "DailyBonusMessage.h"
+#include "ExitDialog.h"
+#include "GameManager.h"
+#include "GoogleAnalyticsX.h"
+#include "RateX.h"
+#include "SoundManager.h"
+#include "VelkoAdServiceX.h"
+#include "VelkoNotificationsX.h"
+
+using namespace lb;
+
+MainMenuScene* MainMenuScene::create() {
+    auto* m = new MainMenuScene();
+    return autoreleased(m, m->init());
+}
+
+Scene* MainMenuScene::scene() {
+    Scene* s = Scene::create();
+    if (MainMenuScene* layer = create()) s->addChild(layer);
+    return s;
+}
+
+bool MainMenuScene::init() {
+    if (!initLayer()) return false;
+    GameManager::sharedGameManager()->showIconsBanner = false;
+    setKeypadEnabled(true);
+    GoogleAnalyticsX::GA_sendScreenMeasurement("Home Screen");
+    SoundManager::sharedSoundManager()->stopMusic();
+    SoundManager::sharedSoundManager()->playBGMenu();
+    setContent();
+
+    std::string reward = DailyBonus::dailyLoginBouns()->checkDailyBonus();
+    if (!reward.empty()) {
+        scheduleReminder();
+        disableTouches();
+        Size win = Director::shared().getWinSize();
+        DailyBonusMessage* message = DailyBonusMessage::create(this, reward, &MainMenuScene::enableTouches);
+        message->setIgnoreAnchorPointForPosition(false);
+        message->setPosition(Point(win.width / 2, win.height / 2));
+        addChild(message, 103);
+    } else if (!GameManager::sharedGameManager()->checkAfterFisrtSession()) {
+        scheduleReminder();
+    }
+    showPrivacyPolicy();
+    runAction(Sequence::create({FadeTo::create(1.5f, 255), CallFunc::create(this, &MainMenuScene::AdsDelayCallback)}));
+    return true;
+}
+
+void MainMenuScene::scheduleReminder() {
+    VelkoNotificationsX::VN_setupLocalNotifications("Lacebloom Bride Girl", "Collect your daily bonus NOW!", 86460);
+}
+
+void MainMenuScene::setContent() {
+    setBackground("0_MainMenuScene/background.png");
+    const float W = backgroundSize.width, H = backgroundSize.height;
+
+    playButton = MenuItemImage::create("0_MainMenuScene/play.png", "0_MainMenuScene/play.png", this,
+                                       &MainMenuScene::playClicked);
+    if (playButton) {
+        playButton->setPosition(Point(0.65f * W, 0.5f * H));
+        addShimmerParticle(playButton);
+        playButton->runAction(ActionHandler::getRepeatingScaleAction(0.7f, 0.9f, 1));
+    }
+    dailyBonusButton = MenuItemImage::create("0_MainMenuScene/button_dailybonus.png",
+                                             "0_MainMenuScene/button_dailybonus.png", this,
+                                             &MainMenuScene::dailyBonusClicked);
+    if (dailyBonusButton) {
+        dailyBonusButton->setPosition(Point(0.55f * W, 0.35f * H));
+        dailyBonusButton->setScale(0);
+        dailyBonusButton->runAction(Ease::sineInOut(ScaleTo::create(1.0f, 1)));
+        addShimmerParticle(dailyBonusButton);
+        dailyBonusButton->runAction(ActionHandler::getRepeatingScaleAction(1, 1, 0.9f));
+    }
+    rateUsButton = MenuItemImage::create("0_MainMenuScene/button_rateus.png", "0_MainMenuScene/button_rateus.png",
+                                         this, &MainMenuScene::rateUsClicked);
+    if (rateUsButton) {
+        rateUsButton->setPosition(Point(0.78f * W, 0.35f * H));
+        rateUsButton->setScale(0);
+        rateUsButton->runAction(Ease::sineInOut(ScaleTo::create(1.0f, 1)));
+        addShimmerParticle(rateUsButton);
+        rateUsButton->runAction(ActionHandler::getRepeatingScaleAction(1, 1, 0.9f));
+    }
+    // This path carries its own "Images/" prefix; the resource lookup finds it either way.
+    moreFunButton = MenuItemImage::create("Images/0_MainMenuScene/more_fun.png", "Images/0_MainMenuScene/more_fun.png",
+                                          this, &MainMenuScene::moreFunClicked);
+    if (moreFunButton) {
+        float x = playButton ? playButton->getPositionX() : 0.65f * W;
+        float y = rateUsButton ? rateUsButton->getPositionY() - rateUsButton->getContentSize().height : 0.2f * H;
+        moreFunButton->setPosition(Point(x, y));
+        moreFunButton->runAction(Ease::backOut(ScaleTo::create(1.0f, 1)));
+        addShimmerParticle(moreFunButton);
+        moreFunButton->runAction(ActionHandler::getRepeatingScaleAction(1, 1, 0.9f));
+    }
+    auto* ppx = MenuItemImage::create("VelkoParentalControls/ppx_showBtn.png", "VelkoParentalControls/ppx_showBtn.png",
+                                      this, &MainMenuScene::ppxClicked);
+    if (ppx) {
+        ppx->setPosition(Point(0.94f * ppx->getContentSize().width, 0.04f * H));
+        ppx->setScale(0.7f);
+    }
+    Menu* menu = Menu::create({playButton.get(), dailyBonusButton.get(), rateUsButton.get(), moreFunButton.get(), ppx});
+    menu->setPosition(Point(0, 0));
+    background->addChild(menu);
+    GameManager::sharedGameManager()->mainMenuButtons = menu;
+}
+
+void MainMenuScene::buttonPlayCallbacks() {
+    GoogleAnalyticsX::GA_sendEvent("Game_Play", "Button", "Play");
+    SoundManager::sharedSoundManager()->click();
+    Director::shared().replaceScene(TransitionZoomFlipAngular::create(0.7f, CharacterSelectionScene::scene()));
+}
+
+void MainMenuScene::buttonDailyBonusCallBack() {
+    SoundManager::sharedSoundManager()->click();
+    GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Button", "DB_button");
+    disableTouches();
+    Size win = Director::shared().getWinSize();
+    DailyBonusBoard* board = DailyBonusBoard::create(this, &MainMenuScene::enableTouches);
+    board->setIgnoreAnchorPointForPosition(false);
+    board->setPosition(Point(win.width / 2, win.height / 2));
+    board->setScale(0.5f);
+    addChild(board, 3);
+    board->runAction(Ease::elasticOut(ScaleTo::create(0.75f, 1), 0.5f));
+}
+
+void MainMenuScene::removePrivacyPolicyLayer() {
+    if (!privacyPolicyLayer) return;
+    privacyPolicyLayer->removeFromParentAndCleanup(true);
+    privacyPolicyLayer.reset();
+}
+
+void MainMenuScene::buttonRateUsCallBack() {
+    removePrivacyPolicyLayer();
+    RateX::rateApp("");
+}
+
+void MainMenuScene::buttonMoreFunCallBack() {
+    GoogleAnalyticsX::GA_sendEvent("Networking", "Button", "MoreFun");
+    removePrivacyPolicyLayer();
+    VelkoAdServiceX::sharedVelkoAdServiceX()->VAS_CB_ShowMoreApps();
+}
+
+void MainMenuScene::ppxBtnCalled() {
+    removePrivacyPolicyLayer();
+    privacyPolicyLayer = VelkoPrivacyPolicyX::create();
+    if (privacyPolicyLayer) addChild(privacyPolicyLayer, 80);
+}
+
+void MainMenuScene::showPrivacyPolicy() {
+    if (!SettingsStore::shared().getBoolForKey("VelkoPrivacyPolicy", false)) ppxBtnCalled();
+}
+
+void MainMenuScene::AdsDelayCallback() {
+    if (!GameManager::sharedGameManager()->launchRateUsAutoPopUp()) return;
+    GoogleAnalyticsX::GA_sendEvent("Viral", "Auto", "Rate Us");
+    removePrivacyPolicyLayer();
+    RateX::rateApp("");
+}
+
+void MainMenuScene::enableTouches(Object*) {
+    if (Menu* menu = GameManager::sharedGameManager()->mainMenuButtons.get()) menu->setEnabled(true);
+}
+
+void MainMenuScene::disableTouches() {
+    if (Menu* menu = GameManager::sharedGameManager()->mainMenuButtons.get()) menu->setEnabled(false);
+}
+
+void MainMenuScene::keyBackClicked() {
+    disableTouches();
+    ExitDialog* dialog = ExitDialog::create(this, "", &MainMenuScene::quitGame);
+    if (!dialog) return;
+    background->addChild(dialog);
+    dialog->setIgnoreAnchorPointForPosition(false);
+    dialog->setPosition(Point(0.5f * backgroundSize.width, 0.5f * backgroundSize.height));
+    dialog->setScale(0);
+    dialog->runAction(Ease::backInOut(ScaleTo::create(0.75f, 1)));
+}
+
+void MainMenuScene::quitGame(Object*) { enableTouches(); }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/MenuItemImage.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+#include "BaseScene.h"
+#include "VelkoPrivacyPolicyX.h"
+
+// The home screen: Play, daily bonus, rate us, more fun and privacy; the day's reward, the
+// reminder notification, the privacy panel on first use, the automatic rate-us offer and the
+// exit dialog on the back key.
+class MainMenuScene : public BaseScene {
+public:
+    lb::Ref<VelkoPrivacyPolicyX> privacyPolicyLayer;
+    lb::Ref<lb::MenuItemImage> playButton;
+    lb::Ref<lb::MenuItemImage> rateUsButton;
+    lb::Ref<lb::MenuItemImage> dailyBonusButton;
+    lb::Ref<lb::MenuItemImage> moreFunButton;
+
+    static MainMenuScene* create();
+    static lb::Scene* scene();
+    bool init() override;
+
+    void setContent();
+    void buttonPlayCallbacks();
+    void buttonDailyBonusCallBack();
+    void buttonRateUsCallBack();
+    void buttonMoreFunCallBack();
+    void ppxBtnCalled();
+    void showPrivacyPolicy();
+    void AdsDelayCallback();
+    void enableTouches(lb::Object* sender = nullptr);
+    void disableTouches();
+    void keyBackClicked() override;
+    void quitGame(lb::Object* sender = nullptr);
+
+protected:
+    MainMenuScene() = default;
+    void scheduleReminder();
+    void removePrivacyPolicyLayer();
+    void playClicked(lb::Object*) { buttonPlayCallbacks(); }
+    void dailyBonusClicked(lb::Object*) { buttonDailyBonusCallBack(); }
+    void rateUsClicked(lb::Object*) { buttonRateUsCallBack(); }
+    void moreFunClicked(lb::Object*) { buttonMoreFunCallBack(); }
+    void ppxClicked(lb::Object*) { ppxBtnCalled(); }
+};

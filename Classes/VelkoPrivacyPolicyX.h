@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/MenuItemImage.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+// The privacy-policy panel of the main menu: a scrolling text about privacy and advertising, a
+// link to the full policy and an accept button that sets "VelkoPrivacyPolicy".
+class VelkoPrivacyPolicyX : public lb::Layer {
+public:
+    using Callback = void (lb::Object::*)(lb::Object*);
+    static VelkoPrivacyPolicyX* create();
+    static VelkoPrivacyPolicyX* layer() { return create(); }
+    template <class T>
+    static VelkoPrivacyPolicyX* create(T* target, void (T::*callback)(lb::Object*)) {
+        return createWith(target, static_cast<Callback>(callback));
+    }
+    static VelkoPrivacyPolicyX* createWith(lb::Object* target, Callback callback);
+
+    void setBackground();
+    void setPrivacyText();
+    void privacyPolicyLinkCallback();
+    void okayBtnCallback(lb::Object* sender);
+    void removeFromParentWithAnimation(lb::Object* sender);
+    // The panel stays, out of view, after it leaves: its owner removes it before showing a new
+    // one (removeFromParentAndCleanup still works).
+    void removeFromParent() override {}
+
+    // The two paragraphs, with the per-build addresses filled in.
+    static std::string policyText();
+
+    lb::Size winSize;
+    lb::Ref<lb::Sprite> background;
+    lb::Ref<lb::MenuItemImage> acceptButton;
+    lb::Object* target = nullptr;  // stored, never called
+    Callback callback = nullptr;
+
+protected:
+    VelkoPrivacyPolicyX() = default;
+    void linkClicked(lb::Object*) { privacyPolicyLinkCallback(); }
+    void leftScreen() { removeFromParent(); }
+};

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/SettingsStore.h"
+#include "support/GameFixture.h"
+
+#include "AppDelegate.h"
+#include "BaseItem.h"
+#include "DailyBonus.h"
+#include "GameManager.h"
+
+namespace {
+
+constexpr int64_t kDay = 86400000;
+constexpr int64_t kStart = 1766476800000;  // a 64-bit millisecond stamp
+
+class DailyBonusTest : public lbtest::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        now_ = kStart;
+        DailyBonus::setClock([this] { return now_; });
+        freshCatalogue();
+    }
+    // A fresh, fully locked catalogue; the player's girl must point into it.
+    static void freshCatalogue() {
+        GameManager::sharedGameManager()->getData();
+        GameManager::sharedGameManager()->player->setDefaultValues();
+    }
+    void TearDown() override {
+        DailyBonus::resetForTesting();
+        DailyBonus::setClock(nullptr);
+        freshCatalogue();
+        GameFixture::TearDown();
+    }
+    // Start-up of a process: the singleton, then the 44 registrations.
+    DailyBonus* startProcess() {
+        DailyBonus::resetForTesting();
+        lb::SettingsStore::shared().reload();
+        freshCatalogue();
+        DailyBonus* bonus = DailyBonus::dailyLoginBouns();
+        for (const auto& item : *AppDelegate::dailyBonusRewardItems())
+            bonus->addBonusItem(static_cast<BaseItem*>(item.get()));
+        return bonus;
+    }
+    static std::string stored(const char* key) {
+        return lb::SettingsStore::shared().getStringForKey(key, "<absent>");
+    }
+    static BaseItem* entry(DailyBonus* b, size_t i) { return b->getBonusItemsList()->at<BaseItem>(i); }
+    int64_t now_;
+};
+
+TEST_F(DailyBonusTest, FirstStartWritesTheTimeAndTheFirstVisitGrantsNothing) {
+    DailyBonus* bonus = startProcess();
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_LastOpened"), std::to_string(kStart));
+    EXPECT_EQ(bonus->getBonusItemsList()->count(), 44u);
+    EXPECT_EQ(bonus->checkDailyBonus(), "");
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_UnlockIndex"), "0");
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_UnlockDelay"), "1");
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_RewardType"), "1");
+}
+
+TEST_F(DailyBonusTest, ARewardIsDueExactlyADayAfterTheLastOne) {
+    startProcess();
+    struct Case {
+        int64_t after;
+        bool due;
+    } cases[] = {{kDay - 1, false}, {kDay, true}, {-5 * kDay, false} /* clock set back */};
+    for (const Case& c : cases) {
+        now_ = kStart + c.after;
+        EXPECT_EQ(DailyBonus::dailyLoginBouns()->isBonusReady(), c.due) << c.after;
+    }
+}
+
+TEST_F(DailyBonusTest, ThreeDaysAwayGiveOneRewardAndTheNextIsDueADayLater) {
+    DailyBonus* bonus = startProcess();
+    now_ = kStart + 3 * kDay;
+    std::string sentence = bonus->checkDailyBonus();
+    EXPECT_EQ(sentence,
+              "You have unlocked \n a Purse. Keep returning each day to unlock \n new cool items");
+    EXPECT_FALSE(entry(bonus, 0)->locked);
+    EXPECT_EQ(std::string(entry(bonus, 0)->name->getCString()), "Purse_5");
+    EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"Daily Bonus|Unlocked|Purse_BonusDay"}));
+    EXPECT_EQ(bonus->checkDailyBonus(), "");  // one per visit
+    now_ += kDay - 1;
+    EXPECT_EQ(bonus->checkDailyBonus(), "");
+    now_ += 1;
+    EXPECT_NE(bonus->checkDailyBonus().find("a Purse."), std::string::npos);
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_UnlockIndex"), "2");
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_LastOpened"), std::to_string(now_));
+}
+
+TEST_F(DailyBonusTest, RewardTypeZeroNeverRewardsButRewritesTheState) {
+    lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_RewardType", "0");
+    lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_LastOpened", std::to_string(kStart));
+    lb::SettingsStore::shared().flush();
+    DailyBonus* bonus = startProcess();
+    now_ = kStart + 10 * kDay;
+    lb::SettingsStore::shared().removeKey("DLB_CCDefaults_Key_UnlockDelay");
+    EXPECT_EQ(bonus->checkDailyBonus(), "");
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_RewardType"), "0");
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_UnlockDelay"), "1");
+    EXPECT_TRUE(analyticsEvents().empty());
+}
+
+TEST_F(DailyBonusTest, StoredProgressUnlocksEarnedItemsAtStartUp) {
+    lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_LastOpened", std::to_string(kStart));
+    lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_UnlockIndex", "3");
+    lb::SettingsStore::shared().flush();
+    DailyBonus* bonus = startProcess();
+    GameManager* gm = GameManager::sharedGameManager();
+    EXPECT_FALSE(gm->purseData->at<BaseItem>(4)->locked);
+    EXPECT_FALSE(gm->purseData->at<BaseItem>(5)->locked);
+    EXPECT_FALSE(gm->lipsticksData->at<BaseItem>(6)->locked);
+    EXPECT_TRUE(gm->lipsticksData->at<BaseItem>(7)->locked);
+    EXPECT_EQ(bonus->unlockIndex, 3);
+}
+
+TEST_F(DailyBonusTest, UnlockedEntriesAreSkippedAndAUsedUpListWritesNothing) {
+    struct Case {
+        const char* index;
+        const char* rewardName;  // nullptr: nothing granted
+        const char* indexAfter;
+    } cases[] = {
+        {"34", "eyeshade_8", "36"},  // "girlThree" at 35 is never locked
+        {"37", "lipstick_5", "39"},  // the second "girlTwo" was unlocked at 21
+        {"44", nullptr, "44"},
+        {"garbage", "Purse_5", "1"},  // not a number reads as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        lb::SettingsStore::shared().removeKey("DLB_CCDefaults_Key_UnlockIndex");
+        lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_LastOpened", std::to_string(kStart));
+        lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_UnlockIndex", c.index);
+        lb::SettingsStore::shared().flush();
+        now_ = kStart;
+        DailyBonus* bonus = startProcess();
+        now_ = kStart + kDay;
+        std::string sentence = bonus->checkDailyBonus();
+        if (!c.rewardName) {
+            EXPECT_EQ(sentence, "");
+            EXPECT_EQ(stored("DLB_CCDefaults_Key_LastOpened"), std::to_string(kStart));  // untouched
+        } else {
+            ASSERT_NE(sentence, "");
+            BaseItem* granted = entry(bonus, static_cast<size_t>(bonus->unlockIndex - 1));
+            EXPECT_EQ(std::string(granted->name->getCString()), c.rewardName);
+        }
+        EXPECT_EQ(stored("DLB_CCDefaults_Key_UnlockIndex"), c.indexAfter);
+    }
+}
+
+TEST_F(DailyBonusTest, MilliToDaysTruncatesTowardZero) {
+    DailyBonus* bonus = startProcess();
+    EXPECT_EQ(bonus->milliToDays(kDay - 1), 0);
+    EXPECT_EQ(bonus->milliToDays(3 * kDay + 5), 3);
+    EXPECT_EQ(bonus->milliToDays(-kDay + 1), 0);
+    EXPECT_EQ(bonus->milliToDays(-2 * kDay), -2);
+}
+
+}  // namespace
