@@ -208,6 +208,32 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
     EXPECT_NE(run(7), run(8));
 }
 
+TEST_F(ParticleSystemTest, GravityRadialAndTangentialAccelerationsSteerTheParticle) {
+    // A particle born at the origin flying right at 10 points a second, stepped twice by 0.1 s:
+    // gravity acts from the start; radial and tangential pushes once it is away from the origin.
+    struct Case {
+        const char* keys;
+        Point velocity;
+    };
+    const Case cases[] = {
+        {"<key>gravityy</key><real>-50</real>", {10, -10}},
+        {"<key>radialAcceleration</key><real>30</real>", {13, 0}},      // away from the origin
+        {"<key>radialAcceleration</key><real>-30</real>", {7, 0}},      // towards it
+        {"<key>tangentialAcceleration</key><real>40</real>", {10, 4}},  // turning anticlockwise
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* ps = ParticleSystem::createWithConfig(
+            parsed(std::string("<key>angle</key><real>0</real><key>speed</key><real>10</real>") + c.keys));
+        ps->update(0.05f);
+        ASSERT_EQ(ps->getParticleCount(), 1u);
+        ps->update(0.1f);
+        ps->update(0.1f);
+        const ParticleSystem::Particle& p = ps->getParticles()[0];
+        EXPECT_NEAR(p.dir.x, c.velocity.x, 1e-4) << c.keys;
+        EXPECT_NEAR(p.dir.y, c.velocity.y, 1e-4) << c.keys;
+    }
+}
+
 TEST_F(ParticleSystemTest, RadiusModeParticlesCloseInOnTheCentre) {
     ParticleConfig c = parsed(R"(<key>emitterType</key><integer>1</integer>
         <key>maxRadius</key><real>100</real><key>minRadius</key><real>0</real>

@@ -207,6 +207,29 @@ TEST_F(ScrollViewTest, ContentLowerThanTheViewStaysAtTheTop) {
     EXPECT_EQ(view_->getContentOffset().y, 200);
 }
 
+TEST_F(ScrollViewTest, HorizontalViewKeepsTheVerticalOffsetItWasGiven) {
+    view_->setDirection(ScrollView::Direction::Horizontal);
+    view_->setContentSize(Size(600, 900));
+    view_->setContentOffset(Point(0, -200));
+    drag(Point(250, 200), Point(150, 260), 5);
+    advance(2);
+    EXPECT_EQ(view_->getContentOffset().y, -200);
+    EXPECT_LE(view_->getContentOffset().x, -100);
+    EXPECT_GE(view_->getContentOffset().x, -400);
+}
+
+TEST_F(ScrollViewTest, SecondFingerDoesNotScroll) {
+    touchDown(200, hostY(130), 0);
+    touchDown(200, hostY(150), 1);
+    for (int i = 1; i <= 5; ++i) {
+        frame();
+        touchMove(200, hostY(150 + 20 * i), 1);
+    }
+    EXPECT_EQ(view_->getContentOffset().y, -600);
+    touchUp(200, hostY(130), 0);
+    touchUp(200, hostY(250), 1);
+}
+
 TEST_F(ScrollViewTest, HiddenScrollViewTakesNoTouches) {
     view_->setVisible(false);
     drag(Point(200, 130), Point(200, 250), 6);
