@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace lb {
@@ -21,8 +22,8 @@ struct DisplayOptions {
     std::string title = "Lacebloom Bride Girl";
     // Wait for the display refresh when presenting (windowed only).
     bool vsync = true;
-    // Give the renderer and the size to lb::Director (and a real dialog to lb::messageBox
-    // when windowed).
+    // Give the renderer to lb::Director (and a real dialog to lb::messageBox when windowed).
+    // The size is the host's to announce (lacebloomSurfaceCreated or Director::setFrameSize).
     bool installIntoDirector = true;
 };
 
@@ -73,6 +74,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* target_ = nullptr;  // windowed: the frame, copied to the window on present
     std::unique_ptr<Renderer> renderer_;
 };
 

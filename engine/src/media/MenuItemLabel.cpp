@@ -7,7 +7,14 @@ MenuItemLabel* MenuItemLabel::create(Label* label) {
     return autoreleased(item, item->initWithLabel(label));
 }
 
-bool MenuItemLabel::initWithLabel(Label* label) { return initWithNodes(label, nullptr, nullptr); }
+bool MenuItemLabel::initWithLabel(Label* label) {
+    if (!label) return false;
+    // The item tints its label: it starts in the label's own colour.
+    const Color3B colour = label->getColor();
+    if (!initWithNodes(label, nullptr, nullptr)) return false;
+    setColor(colour);
+    return true;
+}
 
 Label* MenuItemLabel::getLabel() const { return static_cast<Label*>(getNormalImage()); }
 

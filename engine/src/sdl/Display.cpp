@@ -65,8 +65,8 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
 
     if (options.installIntoDirector) {
         Director& director = Director::shared();
+        // The size reaches the director through the host's surface-created call.
         director.setRenderer(d->renderer_.get());
-        director.setFrameSize(static_cast<float>(d->width_), static_cast<float>(d->height_));
         d->installed_ = true;
         if (d->window_) {
             SDL_Window* window = d->window_;
@@ -104,6 +104,17 @@ bool Display::createRenderer() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (window_) {
+        // Frames are drawn into a texture and copied to the window when presented, so the last
+        // frame can be read back at any time (a window's back buffer is undefined after a swap).
+        target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                    width_, height_);
+        if (target_ && SDL_SetRenderTarget(sdl_, target_) != 0) {
+            SDL_DestroyTexture(target_);
+            target_ = nullptr;
+        }
+        if (!target_) log("Display: drawing straight to the window (%s)", SDL_GetError());
+    }
     detail::setCurrentSdlRenderer(sdl_);
     auto* renderer = new detail::SdlRenderer(sdl_, width_, height_);
     if (renderer_ && installed_ && Director::shared().getRenderer() == renderer_.get()) {
@@ -116,6 +127,7 @@ bool Display::createRenderer() {
 void Display::destroyRenderer() {
     if (!sdl_) return;
     if (detail::currentSdlRenderer() == sdl_) detail::setCurrentSdlRenderer(nullptr);
+    target_ = nullptr;  // goes with the renderer
     SDL_DestroyRenderer(sdl_);
     sdl_ = nullptr;
 }
@@ -134,7 +146,16 @@ std::string Display::getDriverName() const {
 }
 
 void Display::present() {
-    if (sdl_) SDL_RenderPresent(sdl_);
+    if (!sdl_) return;
+    if (target_) {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl_, target_, nullptr, nullptr);
+        SDL_RenderPresent(sdl_);
+        SDL_SetRenderTarget(sdl_, target_);
+    } else {
+        SDL_RenderPresent(sdl_);
+    }
 }
 
 Image* Display::captureFrame() {

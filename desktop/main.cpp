@@ -1,0 +1,338 @@
+// The desktop program: opens a portrait window (or a headless surface) and drives the game
+// with the same calls the phone's host makes.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DesktopHost.h"
+#include "PlayScript.h"
+#include "engine/Director.h"
+#include "engine/Display.h"
+#include "engine/HostEntry.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+#include "DemoScene.h"
+
+#ifndef LACEBLOOM_RESOURCE_ROOT
+#define LACEBLOOM_RESOURCE_ROOT "."
+#endif
+
+namespace {
+
+constexpr int kBackKey = 4;
+constexpr int kMenuKey = 82;
+
+struct Options {
+    int width = 540, height = 960;
+    bool headless = false;
+    double fixedDt = 0;
+    long frames = -1;
+    std::string screenshot;
+    std::string writableDir;
+    std::string script;
+    std::string resources = LACEBLOOM_RESOURCE_ROOT;
+    bool offline = false;
+    bool loseContextOnForeground = false;
+    bool demo = false;
+};
+
+void usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: lacebloom [options]\n"
+                 "  --size WxH            window size in pixels (default 540x960)\n"
+                 "  --headless            no window: draw into memory, dummy audio\n"
+                 "  --fixed-dt S          every frame advances the clock by S seconds\n"
+                 "  --frames N            quit after N frames\n"
+                 "  --screenshot FILE     save the last frame as a PNG\n"
+                 "  --writable-dir DIR    folder for settings and saved files\n"
+                 "  --script FILE         play a script (wait, tap, drag, key back|menu,\n"
+                 "                        background, foreground, screenshot FILE, quit)\n"
+                 "  --resources DIR       folder that holds Images/ (default: the source tree)\n"
+                 "  --offline             the network counts as unreachable\n"
+                 "  --demo                show the engine demo instead of the game\n"
+                 "  --lose-context-on-foreground\n"
+                 "                        re-create the rendering context when coming back\n"
+                 "                        from the background, as some phones do\n");
+}
+
+bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        char* end = nullptr;
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            std::exit(0);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--lose-context-on-foreground") {
+            o.loseContextOnForeground = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+                w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+                error = "--size wants WxH, e.g. 540x960";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--fixed-dt") {
+            if (!value(v)) return false;
+            o.fixedDt = std::strtod(v.c_str(), &end);
+            if (*end || !std::isfinite(o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1) {
+                error = "--fixed-dt wants seconds between 0 and 1";
+                return false;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            o.frames = std::strtol(v.c_str(), &end, 10);
+            if (*end || o.frames < 0) {
+                error = "--frames wants a count";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--writable-dir") {
+            if (!value(o.writableDir)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--resources") {
+            if (!value(o.resources)) return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+#ifdef LACEBLOOM_HAVE_GAME
+constexpr bool kHaveGame = true;
+#else
+constexpr bool kHaveGame = false;
+#endif
+
+void startDemo(int width, int height) {
+    lb::Director& director = lb::Director::shared();
+    director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (lb::Scene* demo = desktop::createDemoScene()) director.runWithScene(demo);
+}
+
+// The host's surface-created call: first start, or again after the context was lost.
+void surfaceCreated(bool demo, int width, int height) {
+#ifdef LACEBLOOM_HAVE_GAME
+    if (!demo) {
+        lacebloomSurfaceCreated(width, height);
+        return;
+    }
+#endif
+    if (!lb::Director::shared().hasView()) {
+        startDemo(width, height);
+    } else {
+        lb::TextureCache::shared().reloadAllTextures();
+        lb::Director::shared().setDefaultValues();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string error;
+    if (!parseArgs(argc, argv, opt, error)) {
+        std::fprintf(stderr, "lacebloom: %s\n", error.c_str());
+        usage(stderr);
+        return 2;
+    }
+    if (opt.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    std::vector<desktop::ScriptCommand> commands;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::fprintf(stderr, "lacebloom: cannot read script %s\n", opt.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!desktop::parsePlayScript(text.str(), commands, error)) {
+            std::fprintf(stderr, "lacebloom: %s: %s\n", opt.script.c_str(), error.c_str());
+            return 2;
+        }
+        // A script runs against a fixed clock so that it replays the same way every time.
+        if (opt.fixedDt <= 0 && lb::entry::fixedFrameStep() <= 0) opt.fixedDt = 1.0 / 60;
+    }
+    if (opt.fixedDt > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", opt.fixedDt);
+        setenv("LACEBLOOM_FIXED_DT", text, 1);
+    }
+    const double fixedStep = lb::entry::fixedFrameStep();
+
+    lb::entry::setPaths(opt.resources, opt.writableDir);
+    desktop::DesktopHostOptions hostOptions;
+    hostOptions.offline = opt.offline;
+    desktop::registerDesktopHost(hostOptions);
+
+    lb::DisplayOptions displayOptions;
+    displayOptions.width = opt.width;
+    displayOptions.height = opt.height;
+    displayOptions.headless = opt.headless;
+    std::unique_ptr<lb::Display> display = lb::Display::open(displayOptions);
+    if (!display) {
+        std::fprintf(stderr, "lacebloom: cannot open the display\n");
+        return 1;
+    }
+    lb::log("lacebloom: %d x %d, %s renderer%s", opt.width, opt.height,
+            display->getDriverName().c_str(), opt.headless ? ", headless" : "");
+    if (!kHaveGame) opt.demo = true;
+    surfaceCreated(opt.demo, opt.width, opt.height);
+
+    bool running = true;
+    bool inBackground = false;
+    bool touchDown = false;
+    std::vector<std::string> pendingShots;
+    auto goBackground = [&] {
+        if (inBackground) return;
+        inBackground = true;
+        lb::entry::pause();
+    };
+    auto goForeground = [&] {
+        if (!inBackground) return;
+        inBackground = false;
+        if (opt.loseContextOnForeground && display->recreateRenderer()) {
+            surfaceCreated(opt.demo, opt.width, opt.height);
+        }
+        lb::entry::resume();
+    };
+
+    desktop::ScriptHost scriptHost;
+    scriptHost.touchBegin = [](int id, float x, float y) { lb::entry::touchesBegin(id, x, y); };
+    scriptHost.touchMove = [](int id, float x, float y) { lb::entry::touchesMove({{id, x, y}}); };
+    scriptHost.touchEnd = [](int id, float x, float y) { lb::entry::touchesEnd(id, x, y); };
+    scriptHost.key = [](int code) { lb::entry::keyDown(code); };
+    scriptHost.background = goBackground;
+    scriptHost.foreground = goForeground;
+    scriptHost.quit = [&] { running = false; };
+    scriptHost.screenshot = [&](const std::string& file) { pendingShots.push_back(file); };
+    std::unique_ptr<desktop::ScriptPlayer> script;
+    if (!opt.script.empty()) script.reset(new desktop::ScriptPlayer(commands, scriptHost));
+
+    const double interval = lb::Director::shared().getAnimationInterval();
+    double clock = 0;
+    long frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && !touchDown) {
+                        touchDown = true;
+                        lb::entry::touchesBegin(0, float(e.button.x), float(e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (touchDown) lb::entry::touchesMove({{0, float(e.motion.x), float(e.motion.y)}});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && touchDown) {
+                        touchDown = false;
+                        lb::entry::touchesEnd(0, float(e.button.x), float(e.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                        e.key.keysym.sym == SDLK_AC_BACK) {
+                        lb::entry::keyDown(kBackKey);
+                    } else if (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_MENU) {
+                        lb::entry::keyDown(kMenuKey);
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                        e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                        goBackground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                               e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        goForeground();
+                    }
+                    break;
+                case SDL_RENDER_DEVICE_RESET:
+                    lb::log("lacebloom: the rendering device was reset");
+                    if (display->recreateRenderer()) surfaceCreated(opt.demo, opt.width, opt.height);
+                    break;
+                default: break;
+            }
+        }
+        if (!running) break;
+        if (script) script->step(clock);
+        if (!running) break;
+
+        if (!inBackground) {
+            lb::entry::render();
+            ++frames;
+            for (const std::string& file : pendingShots) {
+                if (display->saveFramePNG(file)) lb::log("lacebloom: saved %s", file.c_str());
+            }
+            pendingShots.clear();
+            const bool last = lb::Director::shared().isEnded() || (opt.frames >= 0 && frames >= opt.frames);
+            if (last && !opt.screenshot.empty()) {
+                if (!display->saveFramePNG(opt.screenshot)) return 1;
+                lb::log("lacebloom: saved %s", opt.screenshot.c_str());
+                opt.screenshot.clear();
+            }
+            display->present();
+        }
+        if (lb::Director::shared().isEnded()) break;
+        if (opt.frames >= 0 && frames >= opt.frames) break;
+        if (opt.headless && script && script->finished() && opt.frames < 0) break;
+
+        // The clock: fixed steps, or real time paced to the animation interval (headless runs
+        // with a fixed step go as fast as they can).
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double spent = (now - last) / ticks;
+        if (!(opt.headless && fixedStep > 0) && spent < interval) {
+            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+            spent = (SDL_GetPerformanceCounter() - last) / ticks;
+        }
+        last = SDL_GetPerformanceCounter();
+        clock += fixedStep > 0 ? fixedStep : spent;
+    }
+    if (!opt.screenshot.empty() && frames > 0) {
+        // Ended before the frame count (window closed, script quit): the last frame drawn.
+        if (!display->saveFramePNG(opt.screenshot)) return 1;
+        lb::log("lacebloom: saved %s", opt.screenshot.c_str());
+    }
+    lb::Director::shared().reset();
+    return 0;
+}
