@@ -7,6 +7,7 @@
 
 #include "BaseItem.h"
 #include "BuildConfig.h"
+#include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "SoundManager.h"
@@ -74,12 +75,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDepthTest(false);
     director.setAnimationInterval(1.0 / 60);
 
-    // The first use of the game manager here builds the catalogue and the player.
+    // The scheduler first; then the first use of the game manager builds the catalogue and the
+    // player, and each registration re-applies the unlocks already earned.
+    DailyBonus* bonus = DailyBonus::dailyLoginBouns();
     lb::Array* rewards = dailyBonusRewardItems();
-    // TODO(lead): register the rewards once DailyBonus lands (its singleton first, then the list):
-    //   DailyBonus* bonus = DailyBonus::dailyLoginBouns();
-    //   for (const auto& item : *rewards) bonus->addBonusItem(static_cast<BaseItem*>(item.get()));
-    (void)rewards;
+    for (const auto& item : *rewards) bonus->addBonusItem(static_cast<BaseItem*>(item.get()));
 
     GoogleAnalyticsX::GA_initServices(
         BuildConfig::shared().getString("analyticsTrackingId").c_str());

@@ -14,9 +14,12 @@
 #include "engine/HostEntry.h"
 #include "engine/HostRegistry.h"
 #include "engine/NotificationCenter.h"
+#include "engine/SettingsStore.h"
 
 #include "AppDelegate.h"
 #include "BaseItem.h"
+#include "DailyBonus.h"
+#include "GameManager.h"
 #include "SpineTestSupport.h"
 
 namespace {
@@ -31,6 +34,8 @@ protected:
     void SetUp() override { lb::FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT); }
     void TearDown() override {
         lb::host::HostRegistry::shared().clear();
+        // Every launch registers the rewards; the next launch stands for a new process.
+        DailyBonus::resetForTesting();
     }
     spine_test::TempWritableFolder folder;
 };
@@ -90,7 +95,19 @@ int surfaceLifecycleInFreshProcess() {
     lb::NotificationCenter::shared().addObserver(listener, &ForegroundListener::onForeground,
                                                  "event_come_to_foreground");
 
+    // Three rewards earned in earlier runs.
+    lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_UnlockIndex", "3");
+    lb::SettingsStore::shared().flush();
+
     lacebloomSurfaceCreated(720, 1280);
+    GameManager* manager = GameManager::sharedGameManager();
+    if (manager->purseData->at<BaseItem>(4)->locked || manager->purseData->at<BaseItem>(5)->locked ||
+        manager->lipsticksData->at<BaseItem>(6)->locked)
+        return fail("earned rewards were not unlocked at launch");
+    if (!manager->purseData->at<BaseItem>(6)->locked || !manager->lipsticksData->at<BaseItem>(7)->locked)
+        return fail("an unearned reward was unlocked");
+    if (DailyBonus::dailyLoginBouns()->getBonusItemsList()->count() != 44)
+        return fail("reward list not registered once");
     lb::Application* app = lb::Application::shared();
     if (!dynamic_cast<AppDelegate*>(app)) return fail("no application object after the first surface");
     if (std::abs(director.getContentScaleFactor() - 0.8f) > 1e-4f) return fail("first launch scale");
@@ -103,6 +120,8 @@ int surfaceLifecycleInFreshProcess() {
     if (lb::host::HostRegistry::shared().callsOf("GAStartServices").size() != 1)
         return fail("analytics started twice");
     if (listener->heard != 1) return fail("restore did not post the foreground event once");
+    if (DailyBonus::dailyLoginBouns()->getBonusItemsList()->count() != 44)
+        return fail("rewards registered again on restore");
     listener->release();
     lb::AutoreleasePool::shared().drain();  // what the first frame would do
     return 0;
