@@ -14,6 +14,7 @@
 #include "engine/HostRegistry.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
 
@@ -48,6 +49,7 @@ protected:
         lb::setLogSink(nullptr);
         lb::Director::shared().setRenderer(nullptr);
         lb::host::HostRegistry::shared().clear();
+        lb::AutoreleasePool::shared().drain();
         std::filesystem::remove_all(folder_);
     }
     void registerHost(bool offline = false) {
