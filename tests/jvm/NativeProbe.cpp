@@ -3,6 +3,7 @@
 // Linked against liblacebloom.so only, so they act on the very library the VM loaded.
 #include <jni.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -31,6 +32,7 @@
 #include "VelkoReachabilityX.h"
 #include "ViralX.h"
 #include "VungleX.h"
+#include "engine/Director.h"
 #include "engine/HostBridge.h"
 #include "engine/JniHost.h"
 #include "engine/Log.h"
@@ -191,6 +193,16 @@ JNIEXPORT jobjectArray JNICALL Java_org_lacebloom_test_NativeProbe_takeMessages(
     for (const lb::ShownMessage& m : lb::shownMessages()) shown.push_back(m.title + "|" + m.message);
     lb::clearShownMessages();
     return toJavaArray(env, shown);
+}
+
+// The director as the host's calls left it: "seconds|frames|paused|has view|content scale".
+JNIEXPORT jstring JNICALL Java_org_lacebloom_test_NativeProbe_directorState(JNIEnv* env, jclass) {
+    lb::Director& director = lb::Director::shared();
+    char text[128];
+    std::snprintf(text, sizeof text, "%.6f|%lu|%d|%d|%.4f", director.getTotalTime(),
+                  director.getFrameCount(), director.isPaused() ? 1 : 0, director.hasView() ? 1 : 0,
+                  director.getContentScaleFactor());
+    return lb::jni::newString(env, text);
 }
 
 }  // extern "C"

@@ -5,7 +5,8 @@ file(MAKE_DIRECTORY "${WORK_DIR}/${MAIN}")
 set(ENV{LACEBLOOM_WRITABLE_DIR} "${WORK_DIR}/${MAIN}")
 execute_process(
   COMMAND "${JAVA}" -Xcheck:jni -Djava.awt.headless=true "-Dlacebloom.library=${LIBRARY}"
-          "-Dlacebloom.probe=${PROBE}" "-Dlacebloom.work=${WORK_DIR}/${MAIN}" -cp "${CLASSPATH}" "${MAIN}"
+          "-Dlacebloom.probe=${PROBE}" "-Dlacebloom.work=${WORK_DIR}/${MAIN}"
+          "-Dlacebloom.resources=${RESOURCES}" -cp "${CLASSPATH}" "${MAIN}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Director.h"
+#include "engine/Display.h"
 #include "engine/HostEntry.h"
 #include "engine/JniHost.h"
 
@@ -35,6 +37,23 @@ std::vector<lb::TouchInput> readTouches(JNIEnv* env, jintArray ids, jfloatArray 
     return touches;
 }
 
+// The drawing surface of a Java host. The engine draws through SDL, so under a VM it draws into
+// a headless display of the surface's size; a new surface means a new rendering context, as on
+// a phone. Lives until the process ends.
+void prepareSurface(int width, int height) {
+    static lb::Display* display = nullptr;
+    if (display) {
+        display->recreateRenderer();
+        return;
+    }
+    if (lb::Director::shared().getRenderer()) return;  // the host brought its own
+    lb::DisplayOptions options;
+    options.width = width;
+    options.height = height;
+    options.headless = true;
+    display = lb::Display::open(options).release();
+}
+
 }  // namespace
 
 // Defined here, beside the natives, so that the library that calls it from JNI_OnLoad also
@@ -51,6 +70,7 @@ JNIEXPORT void JNICALL Java_org_lacebloom_engine_EngineRenderer_nativeSetPaths(
 JNIEXPORT void JNICALL Java_org_lacebloom_engine_EngineRenderer_nativeInit(JNIEnv*, jclass,
                                                                            jint width,
                                                                            jint height) {
+    prepareSurface(width, height);
     lacebloomSurfaceCreated(width, height);
 }
 

@@ -10,6 +10,8 @@ public final class NativeProbe {
     public static native void captureLog();
     public static native String[] takeLog();
     public static native String[] takeMessages();
+    /** "seconds|frames|paused|has view|content scale" of the engine's director. */
+    public static native String directorState();
 
     /** Loads the game library (its JNI_OnLoad runs) and then these natives. */
     public static void load() {
