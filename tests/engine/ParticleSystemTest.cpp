@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "particles/EmbeddedTexture.h"
 #include "support/DisplayFixture.h"
 #include "support/EngineFixture.h"
 
@@ -53,6 +55,35 @@ std::string plist(const std::string& extra = "") {
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<uint8_t> gzipped(const std::vector<uint8_t>& data) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<uint8_t> out(deflateBound(&z, data.size()) + 32);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string base64(const std::vector<uint8_t>& data) {
+    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < data.size(); i += 3) {
+        uint32_t n = data[i] << 16;
+        if (i + 1 < data.size()) n |= data[i + 1] << 8;
+        if (i + 2 < data.size()) n |= data[i + 2];
+        out += abc[(n >> 18) & 63];
+        out += abc[(n >> 12) & 63];
+        out += i + 1 < data.size() ? abc[(n >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? abc[n & 63] : '=';
+    }
+    return out;
 }
 
 // Keeps the vertices of the last drawTriangles call.
@@ -269,6 +300,31 @@ TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornWhileRelativeOnesFo
     }
 }
 
+TEST_F(ParticleSystemTest, EmbeddedPicturesAreUnpackedWithinLimits) {
+    const std::vector<uint8_t> picture = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7};
+    std::vector<uint8_t> packed = gzipped(picture);
+    std::vector<uint8_t> truncated(packed.begin(), packed.begin() + packed.size() / 2);
+    std::vector<uint8_t> bomb = gzipped(std::vector<uint8_t>(detail::kMaxEmbeddedTextureBytes + 1, 0));
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {base64(packed), true},
+        {base64(picture), true},  // not packed at all
+        {base64(packed).insert(8, "\n  "), true},
+        {base64(truncated), false},
+        {base64(bomb), false},
+        {"not*base64", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out;
+        EXPECT_EQ(detail::decodeEmbeddedTexture(c.text, out), c.ok) << c.text.substr(0, 40);
+        if (c.ok) EXPECT_EQ(out, picture);
+    }
+}
+
 class ParticleDrawTest : public lbtest::DisplayFixture {};
 
 TEST_F(ParticleDrawTest, DrawsWithTheTextureNamedInThePlistOrOneSetLater) {
@@ -296,6 +352,22 @@ TEST_F(ParticleDrawTest, DrawsWithTheTextureNamedInThePlistOrOneSetLater) {
     ps->setTexture(TextureCache::shared().addImage(grey));
     drawFrame();
     EXPECT_NEAR(px(100, frameH_ - 100)[0], 128, 2);  // grey texel times the orange tint
+}
+
+TEST_F(ParticleDrawTest, PictureEmbeddedInThePlistStandsInForAMissingFile) {
+    const std::string png = writeSolidPng("drop.png", 6, 4, Color4B(255, 255, 255, 255));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(FileUtils::shared().getFileData(png, bytes));
+    writeFile(writable_ + "drops.plist",
+              plist("<key>textureFileName</key><string>gone.png</string><key>textureImageData</key><string>" +
+                    base64(gzipped(bytes)) + "</string>"));
+    ParticleSystem* ps = ParticleSystem::create(writable_ + "drops.plist");
+    ASSERT_NE(ps, nullptr);
+    ASSERT_NE(ps->getTexture(), nullptr);
+    EXPECT_EQ(ps->getTexture()->getPixelsWide(), 6);
+    EXPECT_EQ(ps->getTexture()->getPixelsHigh(), 4);
+    // A second system from the same file shares the texture.
+    EXPECT_EQ(ParticleSystem::create(writable_ + "drops.plist")->getTexture(), ps->getTexture());
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ struct ParticleConfig {
 
     // Full path of the particle picture (empty when the file names none).
     std::string texturePath;
+    // The picture carried inside the file (base64, usually gzipped), used when the named
+    // picture file is not there.
+    std::string textureImageData;
 
     // Particles per second: every particle is replaced as it dies.
     float emissionRate() const { return life > 0 ? maxParticles / life : 0; }
@@ -70,7 +73,8 @@ public:
     enum class PositionType { Free, Relative };
 
     // Reads the resource (resolved through FileUtils); null when it cannot be read or parsed
-    // (logged). The texture named in the file is loaded through the texture cache.
+    // (logged). The texture named in the file is loaded through the texture cache; when that
+    // file is missing, the picture embedded in the plist is used (cached under the plist's path).
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config, Texture2D* texture = nullptr);
     bool initWithFile(const std::string& plistFile);

@@ -145,6 +145,7 @@ bool ParticleConfig::parse(const std::string& xml, const std::string& folder, Pa
     c.blend = blendModeFor(c.blendSource, c.blendDestination);
 
     c.texturePath = resolveTexture(v.text("textureFileName"), folder);
+    c.textureImageData = v.text("textureImageData");
     out = c;
     return true;
 }

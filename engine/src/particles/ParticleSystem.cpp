@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
+#include "particles/EmbeddedTexture.h"
 
 namespace lb {
 
@@ -24,6 +26,24 @@ uint64_t nextDefaultSeed() {
 Color4F add(const Color4F& c, const Color4F& var, float r, float g, float b, float a) {
     return Color4F(clamp01(c.r + var.r * r), clamp01(c.g + var.g * g), clamp01(c.b + var.b * b),
                    clamp01(c.a + var.a * a));
+}
+
+// The picture carried in a particle file, decoded once and cached under the file's path.
+Texture2D* embeddedTexture(const std::string& plistPath, const std::string& data) {
+    TextureCache& cache = TextureCache::shared();
+    const std::string key = plistPath + "#textureImageData";
+    if (Texture2D* cached = cache.textureForKey(key)) return cached;
+    std::vector<uint8_t> bytes;
+    if (!detail::decodeEmbeddedTexture(data, bytes)) {
+        log("ParticleSystem: %s: the embedded texture cannot be decoded", plistPath.c_str());
+        return nullptr;
+    }
+    Image* image = Image::create();
+    if (!image || !image->initWithImageData(bytes.data(), bytes.size())) {
+        log("ParticleSystem: %s: the embedded texture is no picture", plistPath.c_str());
+        return nullptr;
+    }
+    return cache.addImage(image, key);
 }
 
 }  // namespace
@@ -56,7 +76,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         return false;
     }
     Texture2D* texture = nullptr;
-    if (!config.texturePath.empty()) texture = TextureCache::shared().addImage(config.texturePath);
+    bool embedded = !config.textureImageData.empty();
+    // Without a picture in the file, a missing texture file is reported by the cache.
+    if (!config.texturePath.empty() && (!embedded || files.isFileExist(config.texturePath)))
+        texture = TextureCache::shared().addImage(config.texturePath);
+    if (!texture && embedded) texture = embeddedTexture(full, config.textureImageData);
+    // The text is only needed once.
+    config.textureImageData.clear();
     return initWithConfig(config, texture);
 }
 
