@@ -10,6 +10,7 @@
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "MainMenuScene.h"
 #include "SoundManager.h"
 #include "VelkoAdServiceX.h"
 
@@ -84,9 +85,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GoogleAnalyticsX::GA_initServices(
         BuildConfig::shared().getString("analyticsTrackingId").c_str());
 
-    // TODO(lead): first scene, once MainMenuScene and CrossPromoX land:
+    // TODO(lead): wrap the main menu in the loading scene once CrossPromoX lands:
     //   director.runWithScene(CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(
     //       MainMenuScene::create()));
+    // Until then the main menu itself is the first scene.
+    director.runWithScene(MainMenuScene::scene());
 
     VelkoAdServiceX* ads = VelkoAdServiceX::sharedVelkoAdServiceX();
     ads->VAS_Initialize();

@@ -36,6 +36,7 @@ protected:
         lb::host::HostRegistry::shared().clear();
         // Every launch registers the rewards; the next launch stands for a new process.
         DailyBonus::resetForTesting();
+        lb::Director::shared().reset();
     }
     spine_test::TempWritableFolder folder;
 };
@@ -55,6 +56,7 @@ TEST_P(LaunchFinished, ConfiguresTheDirectorForTheScreen) {
     EXPECT_FALSE(director.isDisplayStats());
     EXPECT_FALSE(director.isDepthTest());
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
+    EXPECT_TRUE(director.getRunningScene() || director.getNextScene());
     auto analytics = lb::host::HostRegistry::shared().callsOf("GAStartServices");
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_TRUE(std::regex_match(analytics[0].args.at(0).text(), std::regex("UA-[0-9]{8}-[0-9]{2}")));
