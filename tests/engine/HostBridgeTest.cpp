@@ -118,6 +118,16 @@ TEST_F(HostBridgeTest, RecorderKeepsEveryCallInOrder) {
     EXPECT_TRUE(registry().calls().empty());
 }
 
+TEST_F(HostBridgeTest, RecorderOfALongRunKeepsTheLatestCalls) {
+    const int total = static_cast<int>(HostRegistry::kMaxRecordedCalls) + 10;
+    for (int i = 0; i < total; ++i) lb::host::callVoid(kClass, "tick", "(I)V", {i});
+    const auto& calls = registry().calls();
+    EXPECT_LE(calls.size(), HostRegistry::kMaxRecordedCalls);
+    EXPECT_GE(calls.size(), HostRegistry::kMaxRecordedCalls / 2);
+    EXPECT_EQ(total - 1, calls.back().args.at(0).integer());
+    EXPECT_EQ(total - static_cast<int>(calls.size()), calls.front().args.at(0).integer());
+}
+
 TEST_F(HostBridgeTest, OpenUrlGoesToTheEngineActivity) {
     lb::host::openURL("market://details?id=a.b");
     ASSERT_EQ(1u, registry().calls().size());

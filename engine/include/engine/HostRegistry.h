@@ -24,9 +24,12 @@ struct HostCallRecord {
 };
 
 // The in-process host: methods registered under class path, method name and signature answer
-// the game's host calls when no Java VM loaded the library. Every call is recorded.
+// the game's host calls when no Java VM loaded the library. Every call is recorded; a long run
+// keeps the most recent kMaxRecordedCalls / 2 to kMaxRecordedCalls of them.
 class HostRegistry {
 public:
+    static constexpr size_t kMaxRecordedCalls = 20000;
+
     static HostRegistry& shared();
 
     // Registers (or replaces) the method answering classPath.method with that signature.

@@ -38,6 +38,9 @@ std::vector<HostCallRecord> HostRegistry::callsOf(const std::string& method) con
 bool HostRegistry::invoke(const char* classPath, const char* method, const char* signature,
                           const std::vector<HostArg>& args, HostResult& result) {
     auto it = methods_.find(Key(classPath, method, signature));
+    if (calls_.size() >= kMaxRecordedCalls) {
+        calls_.erase(calls_.begin(), calls_.begin() + kMaxRecordedCalls / 2);
+    }
     calls_.push_back({classPath, method, signature, args, it != methods_.end()});
     if (it == methods_.end()) return false;
     // A copy: the method may register or remove methods while it runs.
