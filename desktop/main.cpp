@@ -18,6 +18,7 @@
 #include "engine/Display.h"
 #include "engine/HostEntry.h"
 #include "engine/Log.h"
+#include "engine/MessageBox.h"
 #include "engine/TextureCache.h"
 
 #include "DemoScene.h"
@@ -209,6 +210,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lacebloom: cannot open the display\n");
         return 1;
     }
+    // Nobody is there to close a dialog during a scripted run: messages are only logged.
+    if (!opt.script.empty()) lb::setMessageBoxHandler(nullptr);
     lb::log("lacebloom: %d x %d, %s renderer%s", opt.width, opt.height,
             display->getDriverName().c_str(), opt.headless ? ", headless" : "");
     if (!kHaveGame) opt.demo = true;

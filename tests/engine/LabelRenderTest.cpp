@@ -95,6 +95,19 @@ TEST_F(LabelRender, WrapsAtTheBoxWidthAndCutsOffBelow) {
     EXPECT_GT(k.maxY - k.minY, 40);  // several lines
 }
 
+// A box with no height is as tall as the wrapped text.
+TEST_F(LabelRender, BoxOfWidthOnlyGrowsWithTheText) {
+    lb::Label* label = lb::Label::create("one two three four five", "Arial", 16, lb::Size(60, 0),
+                                         TextHAlignment::Center);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize().width, 60);
+    EXPECT_GT(label->getContentSize().height, 3 * 16);
+    label->setPosition(100, 100);
+    scene_->addChild(label);
+    drawFrame();
+    EXPECT_TRUE(ink().any());
+}
+
 TEST_F(LabelRender, SizeInPointsIsTheSameAtAnyContentScale) {
     lb::Label* one = lb::Label::create("Bride\nGirl", "Arial", 24);
     lb::Director::shared().setContentScaleFactor(2);

@@ -31,7 +31,7 @@ public:
     const std::string& getFontName() const { return fontName_; }
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
-    // A zero size means no box.
+    // A zero size means no box; a zero height, a box as wide as given and as tall as the text.
     void setDimensions(const Size& dimensions);
     const Size& getDimensions() const { return dimensions_; }
     void setHorizontalAlignment(TextHAlignment alignment);

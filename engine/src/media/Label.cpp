@@ -247,7 +247,6 @@ bool Label::updateTexture() {
     TTF_Font* font = openFont(path, pixels);
     if (!font) return false;
 
-    const bool boxed = dimensions_.width > 0 || dimensions_.height > 0;
     const int boxW = static_cast<int>(std::lround(dimensions_.width * f));
     const int boxH = static_cast<int>(std::lround(dimensions_.height * f));
     const std::vector<std::string> lines = layoutLines(font, text_, boxW);
@@ -262,7 +261,9 @@ bool Label::updateTexture() {
     const int canvasW = std::min(boxW > 0 ? boxW : textW, Image::kMaxSide);
     const int canvasH = std::min(boxH > 0 ? boxH : textH, Image::kMaxSide);
 
-    const Size size = boxed ? dimensions_ : Size(canvasW / f, canvasH / f);
+    // A box of width only (height 0) grows with its text.
+    const Size size(boxW > 0 ? dimensions_.width : canvasW / f,
+                    boxH > 0 ? dimensions_.height : canvasH / f);
     if (canvasW <= 0 || canvasH <= 0 || text_.empty()) {
         texture_ = nullptr;
         rect_ = Rect(0, 0, size.width, size.height);
