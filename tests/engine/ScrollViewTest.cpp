@@ -121,6 +121,19 @@ TEST_F(ScrollViewTest, FlickKeepsScrollingAfterReleaseAndStopsInsideTheLimits) {
     EXPECT_LE(view_->getContentOffset().y, 0);
 }
 
+TEST_F(ScrollViewTest, TapOnGlidingContentStopsItWithoutPicking) {
+    drag(Point(200, 110), Point(200, 270), 4);
+    frame();
+    ASSERT_TRUE(view_->isScrolling());
+    tap(200, hostY(250));
+    float stoppedAt = view_->getContentOffset().y;
+    advance(1);
+    EXPECT_TRUE(picked_.empty());
+    EXPECT_FLOAT_EQ(view_->getContentOffset().y, stoppedAt);
+    tap(200, hostY(250));  // still content: taps pick again
+    EXPECT_EQ(picked_.size(), 1u);
+}
+
 TEST_F(ScrollViewTest, FingerThatStoodStillBeforeLiftingLeavesTheContentWhereItIs) {
     drag(Point(200, 110), Point(200, 270), 4, false);
     advance(0.5);

@@ -18,7 +18,8 @@ class Menu;
 // Touches: the scroll view hears single touches just before menus and never swallows them, so a
 // menu inside still gets its taps; once a touch moves further than a few points the scroll view
 // takes it over and the menus inside drop it (nothing is picked). A touch that begins outside the
-// view on an item scrolled out of sight picks nothing either.
+// view on an item scrolled out of sight picks nothing either, nor does a tap that stops content
+// still gliding after a flick.
 class ScrollView : public Layer {
 public:
     enum class Direction { Horizontal, Vertical, Both };
@@ -110,6 +111,7 @@ protected:
     // The touch being followed (only one at a time).
     Ref<Touch> touch_;
     bool blocking_ = false;  // the touch began on an item out of sight: it only cancels menus
+    bool stopping_ = false;  // the touch began on gliding content: a tap only stops it
     bool dragging_ = false;
     Point lastTouch_;  // in the scroll view's own space
     struct Sample {

@@ -194,7 +194,8 @@ bool ScrollView::touchBegan(Touch* touch) {
         blocking_ = false;
         dragging_ = false;
         lastTouch_ = local;
-        // A finger on moving content stops it where it is.
+        // A finger on moving content stops it where it is, and picks nothing by that.
+        stopping_ = mode_ == Motion::Inertia;
         mode_ = Motion::None;
         samples_.clear();
         samples_.push_back({Director::shared().getTotalTime(), getContentOffset()});
@@ -255,6 +256,8 @@ void ScrollView::releaseTouch(bool fling) {
         cancelMenusInside(container_);
         return;
     }
+    if (stopping_) cancelMenusInside(container_);
+    stopping_ = false;
     velocity_ = Point();
     if (fling && wasDragging && !samples_.empty()) {
         double now = Director::shared().getTotalTime();
@@ -333,6 +336,7 @@ void ScrollView::onExit() {
     touch_.reset();
     dragging_ = false;
     blocking_ = false;
+    stopping_ = false;
     Layer::onExit();
 }
 
