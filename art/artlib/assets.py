@@ -1,0 +1,457 @@
+"""Every picture of the game: its path under Images/, its drawing and where the game puts it."""
+
+from . import girls, items, props, promo, scenes, ui
+from .svg import (INK, WHITE, GOLD, PINK, PINK_LIGHT, PINK_PALE, ROSE, LAVENDER, LAVENDER_LIGHT, MINT, SKY, Doc,
+                  circle, ellipse, group, heart_path, path, rect, shade, star_points, text)
+
+W, H = 768, 1024
+
+
+def pos(a, b):
+    """Layout fraction (a·W, b·H), bottom-up as the game writes it, as top-down pixels."""
+    return (a * W, H - b * H)
+
+
+# Where each scene puts the girl (pixels per face unit, middle between the eyes).
+FACIAL_S, FACIAL_EYES = 80.5, (380.5, 442.0)
+MAKEUP_S, MAKEUP_EYES = 100.0, (460.8, 410.0)
+DRESS_S, DRESS_EYES = girls.DRESS_S, girls.DRESS_EYES
+
+
+def canvas():
+    return Doc(W, H)
+
+
+def placed(doc, eyes, s, children, opacity=None):
+    return girls.place(eyes[0], eyes[1], s, children, opacity)
+
+
+def single(w, h, draw):
+    d = Doc(w, h)
+    d.add(*draw(d))
+    return d
+
+
+def register(reg):
+    _main_menu(reg)
+    _selection(reg)
+    _facial(reg)
+    _makeup(reg)
+    _dressup(reg)
+    _game_ui(reg)
+    _daily_bonus(reg)
+    _privacy(reg)
+    _cross_promo(reg)
+
+
+# ------------------------------------------------------------------------------ main menu
+def bride(doc, name="GirlOne", dress_i=0, hair_i=0, veil_i=0, shoes_i=0, transform=None):
+    g = girls.GIRLS[name]
+    px = 1.0 / DRESS_S
+    parts = [placed(doc, DRESS_EYES, DRESS_S, items.veil_back(doc, veil_i, px)),
+             placed(doc, DRESS_EYES, DRESS_S, girls.body_figure(doc, g, px) + girls.dressup_face(doc, g, px)),
+             placed(doc, DRESS_EYES, DRESS_S, items.dress(doc, dress_i, px))]
+    parts += _shoe_pair(doc, shoes_i)
+    parts.append(placed(doc, DRESS_EYES, DRESS_S, girls.blush(doc, items.BLUSH[0], px)))
+    parts.append(placed(doc, DRESS_EYES, DRESS_S, girls.open_eyes(doc, g, px)))
+    parts.append(placed(doc, DRESS_EYES, DRESS_S, items.hair(doc, hair_i, px, items.body_mask(doc))))
+    parts.append(placed(doc, DRESS_EYES, DRESS_S, items.veil_front(doc, veil_i, px)))
+    return group(parts, transform=transform)
+
+
+def _main_menu(reg):
+    d = canvas()
+    k = 0.8
+    d.add(*scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (215 - 295.7 * k, 1000 - 895 * k, k))))
+    reg.svg("0_MainMenuScene/background.png", d, keep_canvas=True)
+    reg.svg("0_MainMenuScene/play.png", single(250, 250, lambda d: ui.round_button(d, "#4fc978", lambda cx, cy, r: [
+        path("M %f %f L %f %f L %f %f Z" % (cx - r * 0.28, cy - r * 0.45, cx + r * 0.5, cy, cx - r * 0.28, cy + r * 0.45),
+             fill=WHITE, stroke=shade("#4fc978", 0.5), sw=5),
+        text(cx, cy + r * 0.82, "PLAY", r * 0.26, fill=WHITE, stroke=shade("#4fc978", 0.5), sw=5)])), keep_canvas=True)
+    reg.svg("0_MainMenuScene/button_dailybonus.png", single(150, 150, lambda d: ui.round_button(d, "#ffb347", lambda cx, cy, r: [
+        rect(cx - r * 0.42, cy - r * 0.3, r * 0.84, r * 0.62, 6, fill=ROSE, stroke=INK, sw=3),
+        rect(cx - r * 0.5, cy - r * 0.44, r, r * 0.2, 5, fill="#ff7fab", stroke=INK, sw=3),
+        rect(cx - r * 0.08, cy - r * 0.44, r * 0.16, r * 0.76, 0, fill=GOLD),
+        text(cx, cy + r * 0.68, "BONUS", r * 0.24, fill=WHITE, stroke=shade("#ffb347", 0.5), sw=4)])), keep_canvas=True)
+    reg.svg("0_MainMenuScene/button_rateus.png", single(150, 150, lambda d: ui.round_button(d, LAVENDER, lambda cx, cy, r: [
+        path(star_points(cx, cy - r * 0.12, r * 0.48, r * 0.22), fill=GOLD, stroke=INK, sw=3),
+        text(cx, cy + r * 0.68, "RATE", r * 0.26, fill=WHITE, stroke=shade(LAVENDER, 0.5), sw=4)])), keep_canvas=True)
+    reg.svg("0_MainMenuScene/more_fun.png", single(220, 90, lambda d: ui.pill_button(d, SKY, "More Fun", size=32)), keep_canvas=True)
+    reg.svg("0_MainMenuScene/pointing_arrow.png", single(112, 112, props.pointing_arrow), keep_canvas=True)
+
+
+# ------------------------------------------------------------------------------ selection
+def _portrait_card(doc, name, w, h, card=True):
+    g = girls.GIRLS[name]
+    s = w / 6.4
+    cx, cy = w / 2, h * 0.43
+    out = []
+    if card:
+        out += [rect(8, 14, w - 16, h - 20, 34, fill=shade(g["band"], 0.75)),
+                rect(8, 8, w - 16, h - 20, 34, fill=doc.linear([(0, WHITE), (1, shade(g["band"], 1.55))]), stroke=INK, sw=4)]
+        clip = doc.clip('<rect x="14" y="14" width="%f" height="%f" rx="28"/>' % (w - 28, h - 32))
+        out.append(group([girls.place(cx, cy, s, girls.portrait(doc, g, 1.0 / s))], clip=clip))
+        out.append(rect(8, 8, w - 16, h - 20, 34, stroke=INK, sw=4))
+    else:
+        clip = doc.clip('<circle cx="%f" cy="%f" r="%f"/>' % (w / 2, h / 2, w / 2 - 6))
+        out.append(circle(w / 2, h / 2, w / 2 - 4, fill=shade(g["band"], 1.5), stroke=INK, sw=4))
+        out.append(group([girls.place(w / 2, h * 0.52, w / 5.2, girls.portrait(doc, g, 5.2 / w))], clip=clip))
+        out.append(circle(w / 2, h / 2, w / 2 - 4, stroke=INK, sw=4))
+    return out
+
+
+def _selection(reg):
+    d = canvas()
+    d.add(*scenes.character_selection(d))
+    reg.svg("1_ModeSelectionScene/background_mode.png", d, keep_canvas=True)
+    for name, short in (("GirlOne", "girlOne"), ("GirlTwo", "girlTwo"), ("GirlThree", "girlThree")):
+        reg.svg("1_ModeSelectionScene/%s.png" % short, single(250, 300, lambda d, n=name: _portrait_card(d, n, 250, 300)),
+                keep_canvas=True)
+        reg.svg("1_ModeSelectionScene/%s_grid.png" % short, single(130, 130, lambda d, n=name: _portrait_card(d, n, 130, 130, card=False)),
+                keep_canvas=True)
+
+
+# ------------------------------------------------------------------------------ facial
+def _facial(reg):
+    d = canvas()
+    d.add(*scenes.facial(d))
+    reg.svg("2_FacialModeScene/background_Facial.png", d, keep_canvas=True)
+    px = 1.0 / FACIAL_S
+    for name in girls.ORDER:
+        g = girls.GIRLS[name]
+        d = canvas()
+        d.add(placed(d, FACIAL_EYES, FACIAL_S, girls.facial_face(d, g, px)))
+        reg.svg("2_FacialModeScene/Girls/%s/%s.png" % (name, name), d, center=pos(0.5, 0.37))
+        d = canvas()
+        d.add(placed(d, FACIAL_EYES, FACIAL_S, girls.open_eyes(d, g, px, with_brows=False)))
+        reg.svg("2_FacialModeScene/Girls/%s/%s_Blink.png" % (name, name), d, center=pos(0.495, 0.56))
+    d = canvas()
+    d.add(*props.towel_wrap(d, 376, 690, 540, 190))
+    reg.svg("2_FacialModeScene/towel.png", d, center=pos(0.49, 0.41))
+    d = canvas()
+    d.add(*props.spa_table(d, 848))
+    reg.svg("2_FacialModeScene/Table.png", d, center=pos(0.5, 0.09))
+    reg.svg("2_FacialModeScene/3_PimplePopperScene/Pimple.png", single(34, 34, lambda d: props.pimple(d, 17, 17, 14)), keep_canvas=True)
+    d = canvas()
+    d.add(placed(d, FACIAL_EYES, FACIAL_S, girls.dirt(d, px)))
+    reg.svg("2_FacialModeScene/1_SoapScene/Dirt.png", d, center=pos(0.51, 0.53))
+    d = canvas()
+    d.add(placed(d, FACIAL_EYES, FACIAL_S, girls.face_mask(d, px)))
+    reg.svg("2_FacialModeScene/2_MaskScene/Mask.png", d, center=pos(0.495, 0.53))
+    d = canvas()
+    d.add(placed(d, FACIAL_EYES, FACIAL_S, girls.face_cream(d, px)))
+    reg.svg("2_FacialModeScene/4_CreamScene/Cream_on_face.png", d, center=pos(0.495, 0.53))
+    reg.svg("2_FacialModeScene/1_SoapScene/Shower.png", single(170, 250, props.shower), keep_canvas=True)
+    reg.svg("2_FacialModeScene/2_MaskScene/Cucumber.png", single(116, 116, lambda d: props.cucumber(d, 58, 58, 54)), keep_canvas=True)
+    reg.svg("2_FacialModeScene/2_MaskScene/Mask_bowl.png", single(200, 130, props.mask_bowl))
+    reg.svg("2_FacialModeScene/2_MaskScene/Mask_brush.png", single(220, 220, props.mask_brush), keep_canvas=True)
+    reg.svg("2_FacialModeScene/3_PimplePopperScene/Pimple_popper.png", single(220, 220, props.pimple_popper), keep_canvas=True)
+    reg.svg("2_FacialModeScene/4_CreamScene/Cream_bottle.png", single(140, 170, props.cream_bottle))
+    reg.svg("2_FacialModeScene/4_CreamScene/Cream_blob.png", single(140, 80, props.cream_blob))
+    d = canvas()
+    d.add(*props.steamer(d, pos(0.49, 0.3)))
+    reg.svg("2_FacialModeScene/5_SteamerScene/Steamer.png", d, center=pos(0.62, 0.2))
+    reg.svg("2_FacialModeScene/5_SteamerScene/Turn_on_button.png", single(110, 110, props.power_button), keep_canvas=True)
+    reg.svg("2_FacialModeScene/arrow.png", single(72, 96, props.arrow_down), keep_canvas=True)
+    for part, fname in (("bar", "progress_bar"), ("loader", "progress_bar_loader"), ("top", "Top")):
+        reg.svg("2_FacialModeScene/Progressbar/%s.png" % fname, single(64, 320, lambda d, p=part: props.progress_parts(d, p)),
+                keep_canvas=True)
+
+
+# ------------------------------------------------------------------------------ makeup
+def _makeup(reg):
+    d = canvas()
+    d.add(*scenes.makeup(d))
+    reg.svg("3_MakeupScene/bg.png", d, keep_canvas=True)
+    px = 1.0 / MAKEUP_S
+    for name in girls.ORDER:
+        g = girls.GIRLS[name]
+        base = "3_MakeupScene/Girls/%s/%s" % (name, name)
+        d = canvas()
+        d.add(placed(d, MAKEUP_EYES, MAKEUP_S, girls.makeup_face(d, g, px)))
+        reg.svg(base + "_BG.png", d, center=pos(0.6, 0.4))
+        d = canvas()
+        d.add(placed(d, MAKEUP_EYES, MAKEUP_S, girls.open_eyes(d, g, px)))
+        reg.svg(base + "_eye.png", d, center=pos(0.6, 0.6))
+        d = canvas()
+        d.add(placed(d, MAKEUP_EYES, MAKEUP_S, girls.open_eyes(d, g, px, with_brows=False)))
+        reg.svg(base + "_blink.png", d, center=pos(0.6, 0.58))
+        d = canvas()
+        d.add(placed(d, MAKEUP_EYES, MAKEUP_S, [girls.lips(d, g["lips"], px)]))
+        reg.svg(base + "_lip.png", d, center=pos(0.6, 0.455))
+    d = canvas()
+    d.add(*props.towel_wrap(d, 453, 735, 520, 170))
+    reg.svg("3_MakeupScene/Towel.png", d, center=pos(0.59, 0.44))
+    d = canvas()
+    d.add(*props.makeup_table(d, 866))
+    reg.svg("3_MakeupScene/Table/Table.png", d, center=pos(0.5, 0.08))
+    reg.svg("3_MakeupScene/GRid/BG.png", single(200, 700, lambda d: ui.panel(d, 6, 6, 188, 680, PINK_PALE, PINK, 40)), keep_canvas=True)
+    reg.svg("3_MakeupScene/grid_transparent.png", single(130, 600, lambda d: [
+        rect(4, 4, 122, 592, 28, fill=WHITE, opacity=0.25), rect(4, 4, 122, 592, 28, stroke=WHITE, sw=4, opacity=0.9)]), keep_canvas=True)
+    reg.svg("3_MakeupScene/transparent_box.png", single(116, 116, lambda d: [
+        rect(4, 4, 108, 108, 24, fill=WHITE, opacity=0.55), rect(4, 4, 108, 108, 24, stroke=PINK, sw=3, opacity=0.8)]), keep_canvas=True)
+    reg.svg("3_MakeupScene/GRid/Rack.png", single(112, 22, lambda d: [
+        rect(4, 4, 104, 12, 6, fill="#f3c9a6", stroke=INK, sw=3), rect(10, 6, 60, 4, 2, fill=WHITE, opacity=0.6)]), keep_canvas=True)
+    reg.svg("3_MakeupScene/Table/Blush-on.png", single(130, 120, lambda d: items.blush_compact(d, items.BLUSH[0])), keep_canvas=True)
+    reg.svg("3_MakeupScene/Table/Eyeshadow.png", single(140, 110, lambda d: items.shadow_palette(d, items.EYESHADOW[1], True)), keep_canvas=True)
+    reg.svg("3_MakeupScene/Table/Lipstick.png", single(70, 130, lambda d: items.lipstick_tube(d, items.LIPSTICK[0])), keep_canvas=True)
+    reg.svg("3_MakeupScene/Blushon_brush.png", single(150, 150, lambda d: _brush(d, "#ffb3cf", 34)), keep_canvas=True)
+    reg.svg("3_MakeupScene/Eyeshadow_brush.png", single(150, 150, lambda d: _brush(d, "#c9b2ff", 18)), keep_canvas=True)
+    for i in range(9):
+        n = i + 1
+        d = canvas()
+        d.add(placed(d, MAKEUP_EYES, MAKEUP_S, girls.blush(d, items.BLUSH[i], px)))
+        reg.svg("3_MakeupScene/Makeup on body/Blush/blush_%d.png" % n, d, center=pos(0.6, 0.5))
+        d = canvas()
+        d.add(placed(d, MAKEUP_EYES, MAKEUP_S, girls.eyeshadow(d, items.EYESHADOW[i], px, sparkle=i >= 4)))
+        reg.svg("3_MakeupScene/Makeup on body/Eyeshadow/eyeshade_%d.png" % n, d, center=pos(0.6, 0.6 if i < 4 else 0.59))
+        d = canvas()
+        d.add(placed(d, MAKEUP_EYES, MAKEUP_S, [girls.lips(d, items.LIPSTICK[i], px)]))
+        reg.svg("3_MakeupScene/Makeup on body/Lipsticks/lipstick_%d.png" % n, d, center=pos(0.6, 0.455))
+        reg.svg("3_MakeupScene/Grid Items/Blush/blush_%d.png" % n, single(96, 96, lambda d, c=items.BLUSH[i]: items.blush_compact(d, c)), keep_canvas=True)
+        reg.svg("3_MakeupScene/Grid Items/EyeShades/eyeshade_%d.png" % n,
+                single(100, 96, lambda d, c=items.EYESHADOW[i], sp=i >= 4: items.shadow_palette(d, c, sp)), keep_canvas=True)
+        reg.svg("3_MakeupScene/Grid Items/Lipstick/lipstick_%d.png" % n, single(60, 104, lambda d, c=items.LIPSTICK[i]: items.lipstick_tube(d, c)),
+                keep_canvas=True)
+
+
+def _brush(doc, colour, head):
+    """Makeup brush, handle to the lower right, fluffy head at the upper left."""
+    f = doc.radial([(0, shade(colour, 1.3)), (1, colour)], cx=0.4, cy=0.35, r=0.7)
+    return [path("M 70 64 L 140 134 C 146 142 136 150 130 144 L 60 74 Z", fill=doc.linear([(0, "#ffd1e6"), (1, "#ff8fc0")]), stroke=INK, sw=4),
+            path("M 52 48 L 76 72 L 64 84 L 40 60 Z", fill="#e6e9f2", stroke=INK, sw=4),
+            ellipse(40 - head * 0.2, 40 - head * 0.2, head, head * 0.8, fill=f, stroke=INK, sw=4,
+                    extra='transform="rotate(45 %f %f)"' % (40 - head * 0.2, 40 - head * 0.2)),
+            circle(36 - head * 0.4, 36 - head * 0.45, head * 0.2, fill=WHITE, opacity=0.6)]
+
+
+# ------------------------------------------------------------------------------ dress-up
+def _shoe_pair(doc, i):
+    out = []
+    for s in (-1, 1):
+        x = DRESS_EYES[0] + s * 0.62 * DRESS_S
+        out += items.shoe(doc, i, x, DRESS_EYES[1] + 22.95 * DRESS_S, 17, flip=s < 0)
+    return out
+
+
+def _dressup(reg):
+    d = canvas()
+    d.add(*scenes.dressup(d))
+    reg.svg("4_Dressup scene/BG.png", d, keep_canvas=True)
+    px = 1.0 / DRESS_S
+    for name in girls.ORDER:
+        g = girls.GIRLS[name]
+        d = canvas()
+        d.add(placed(d, DRESS_EYES, DRESS_S, girls.body_figure(d, g, px) + girls.dressup_face(d, g, px)))
+        reg.svg("4_Dressup scene/%s.png" % name, d, center=pos(0.43, 0.5))
+    for i in range(10):
+        n = i + 1
+        d = canvas()
+        d.add(placed(d, DRESS_EYES, DRESS_S, items.dress(d, i, px)))
+        reg.svg("4_Dressup scene/Dressup items/Dress/Dress_%d.png" % n, d, center=pos(0.42, 0.425), group="dress")
+        gs = 7.6
+        d = Doc(150, 170)
+        d.add(girls.place(75, 170 - 23.6 * gs, gs, items.dress(d, i, 1.0 / gs)))
+        reg.svg("4_Dressup scene/Grid Items/Dress/Dress_%d.png" % n, d, keep_canvas=True)
+    for i in range(9):
+        n = i + 1
+        d = canvas()
+        d.add(placed(d, DRESS_EYES, DRESS_S, items.hair(d, i, px, items.body_mask(d))))
+        reg.svg("4_Dressup scene/Dressup items/Hair/Hair_%d.png" % n, d, center=pos(0.38, 0.8), group="hair")
+        hx, hy = DRESS_EYES[0] + 3.95 * DRESS_S, DRESS_EYES[1] + 11.25 * DRESS_S
+        d = canvas()
+        d.add(*items.purse(d, i, hx, hy, 13))
+        reg.svg("4_Dressup scene/Dressup items/Purses/Purse_%d.png" % n, d, center=pos(0.55, 0.45), group="purse")
+        reg.svg("4_Dressup scene/Grid Items/Purses/Purse_%d.png" % n, single(110, 110, lambda d, k=i: items.purse(d, k, 55, 22, 26)))
+        d = canvas()
+        d.add(*_shoe_pair(d, i))
+        reg.svg("4_Dressup scene/Dressup items/Shoes/Shoe_%d.png" % n, d, center=pos(0.39, 0.15), group="shoes")
+        reg.svg("4_Dressup scene/Grid Items/Shoes/Shoe_%d.png" % n, single(120, 90, lambda d, k=i: items.shoe_side(d, k, 50, 40, 20) +
+                                                                             items.shoe_side(d, k, 72, 52, 20)))
+        d = canvas()
+        d.add(placed(d, DRESS_EYES, DRESS_S, items.veil_front(d, i, px)))
+        reg.svg("4_Dressup scene/Dressup items/Veils/Front/Veil_%d.png" % n, d, center=pos(0.37, 0.71), group="veilf")
+        d = canvas()
+        d.add(placed(d, DRESS_EYES, DRESS_S, items.veil_back(d, i, px)))
+        reg.svg("4_Dressup scene/Dressup items/Veils/BAck/Veil_%d.png" % n, d, center=pos(0.41, 0.6), group="veilb")
+        vs = 5.0
+        d = Doc(110, 110)
+        d.add(girls.place(55, 28, vs, items.veil_back(d, i, 1 / vs) + [circle(0, -0.3, 1.9, fill="#f6e3ec", stroke="#d9b8c9", sw=2 / vs)]
+                          + items.veil_front(d, i, 1 / vs)))
+        reg.svg("4_Dressup scene/Grid Items/Veils/Veils_%d.png" % n, d, keep_canvas=True)
+    # category bar and buttons
+    reg.svg("4_Dressup scene/Item buttons/BG.png", single(520, 120, lambda d: ui.panel(d, 6, 6, 508, 102, LAVENDER_LIGHT, LAVENDER, 40)),
+            keep_canvas=True)
+    icons = {
+        "Dess": lambda d, cx, cy, r: items.dress(d, 0, 1),
+        "BAgs": None, "Hair": None, "Shoes": None, "Veils": None,
+    }
+    for key, colour, draw in (("Dess", PINK, _icon_dress), ("BAgs", "#ffb347", _icon_bag), ("Hair", "#c48a5a", _icon_hair),
+                              ("Shoes", SKY, _icon_shoe), ("Veils", LAVENDER, _icon_veil)):
+        reg.svg("4_Dressup scene/Item buttons/%s.png" % key, single(88, 88, lambda d, c=colour, f=draw: ui.round_button(d, c, lambda cx, cy, r: f(d, cx, cy, r))),
+                keep_canvas=True)
+    reg.svg("4_Dressup scene/Pressed_button.png", single(88, 88, lambda d: [
+        circle(44, 42, 38, fill=GOLD, stroke=INK, sw=4), circle(44, 42, 30, fill="#fff3c4"),
+        path(star_points(44, 42, 20, 9), fill=GOLD, stroke=INK, sw=3)]), keep_canvas=True)
+    reg.svg("4_Dressup scene/Grid/Bg.png", single(210, 720, lambda d: ui.panel(d, 6, 6, 198, 700, LAVENDER_LIGHT, LAVENDER, 40)), keep_canvas=True)
+    reg.svg("4_Dressup scene/Frame.png", single(500, 860, _photo_frame), keep_canvas=True)
+    reg.svg("4_Dressup scene/Replay.png", single(210, 90, lambda d: ui.pill_button(d, SKY, "Replay", size=34)), keep_canvas=True)
+    reg.svg("4_Dressup scene/next_character.png", single(260, 90, lambda d: ui.pill_button(d, PINK, "Next Girl", size=34)), keep_canvas=True)
+    reg.svg("4_Dressup scene/Share.png", single(210, 90, lambda d: ui.pill_button(d, "#4fc978", "Share", size=34)), keep_canvas=True)
+
+
+def _icon_dress(doc, cx, cy, r):
+    s = r / 14.0
+    return [girls.place(cx, cy - r * 0.62 - 3.8 * s, s, items.dress(doc, 0, 1.0 / s))]
+
+
+def _icon_bag(doc, cx, cy, r):
+    return items.purse(doc, 0, cx, cy - r * 0.55, r * 0.28)
+
+
+def _icon_hair(doc, cx, cy, r):
+    s = r / 3.2
+    return [girls.place(cx, cy + r * 0.1, s, [circle(0, 0.1, 1.7, fill="#ffe3d2", stroke=INK, sw=3 / s)] +
+                        items.hair(doc, 0, 1.0 / s, None)[1:])]
+
+
+def _icon_shoe(doc, cx, cy, r):
+    return items.shoe_side(doc, 1, cx + r * 0.05, cy - r * 0.05, r * 0.26)
+
+
+def _icon_veil(doc, cx, cy, r):
+    s = r / 9.5
+    return [girls.place(cx, cy - r * 0.45, s, items.veil_back(doc, 0, 1 / s) + items.crown(doc, 0, 1 / s))]
+
+
+def _photo_frame(doc):
+    w, h = doc.width, doc.height
+    t = 30
+    gold = doc.linear([(0, "#fff1b8"), (0.5, GOLD), (1, "#e0a21f")], 0, 0, 1, 1)
+    outer = "M 0 0 H %d V %d H 0 Z" % (w, h)
+    inner = "M %d %d V %d H %d V %d Z" % (t, t, h - t, w - t, t)
+    out = [path(outer + " " + inner, fill=gold, stroke=INK, sw=4, extra='fill-rule="evenodd"'),
+           rect(t, t, w - 2 * t, h - 2 * t, 0, stroke=INK, sw=3),
+           rect(8, 8, w - 16, h - 16, 0, stroke=WHITE, sw=3, opacity=0.7)]
+    for (x, y) in ((t, t), (w - t, t), (t, h - t), (w - t, h - t)):
+        out += scenes.flower(x, y, 26, PINK_LIGHT)
+        out.append(path(heart_path(x, y + 40 if y < h / 2 else y - 40, 9), fill=ROSE, stroke=INK, sw=2))
+    for k in range(1, 6):
+        y = k * h / 6
+        out.append(path(heart_path(t / 2, y, 7), fill=WHITE, opacity=0.85))
+        out.append(path(heart_path(w - t / 2, y, 7), fill=WHITE, opacity=0.85))
+    return out
+
+
+# ------------------------------------------------------------------------------ game UI
+def _game_ui(reg):
+    for key, colour, icon in (("Settings", LAVENDER, ui.gear), ("Home", PINK, ui.house), ("Replay", "#ffb347", ui.replay),
+                              ("Camera", SKY, ui.camera), ("Sound", MINT, lambda cx, cy, r: ui.speaker(cx, cy, r)),
+                              ("Mute", MINT, lambda cx, cy, r: ui.speaker(cx, cy, r, True))):
+        reg.svg("Game UI/%s.png" % key, single(88, 88, lambda d, c=colour, f=icon: ui.round_button(d, c, f)), keep_canvas=True)
+    reg.svg("Game UI/Next-Back.png", single(100, 84, ui.next_arrow), keep_canvas=True)
+    reg.svg("Game UI/lock.png", single(50, 60, ui.lock), keep_canvas=True)
+    # exit dialog
+    reg.svg("Popup/background.png", single(540, 310, lambda d: ui.panel(d, 6, 6, 528, 290, PINK_PALE, PINK, 36)), keep_canvas=True)
+    reg.svg("Popup/yes.png", single(150, 76, lambda d: ui.pill_button(d, "#4fc978", "YES", size=30)), keep_canvas=True)
+    reg.svg("Popup/no.png", single(150, 76, lambda d: ui.pill_button(d, ROSE, "NO", size=30)), keep_canvas=True)
+
+
+# ------------------------------------------------------------------------------ daily bonus
+BOARD_W, BOARD_H = 560, 640
+
+
+def _daily_bonus(reg):
+    def board(d):
+        out = ui.panel(d, 6, 40, BOARD_W - 12, BOARD_H - 50, "#fff1d6", "#ffb347", 40)
+        out += ui.ribbon(d, BOARD_W / 2, 62, 330, 70, "Daily Bonus", colour="#ffb347", size=34)
+        out.append(text(BOARD_W / 2, 150, "Come back every day for a surprise!", 19, fill="#a0522d"))
+        out += scenes.sparkles(30, 8, (30, 120, BOARD_W - 30, BOARD_H - 30), col=GOLD, rmin=5, rmax=10)
+        return out
+    reg.svg("DailyBonus/StatusBoard/background.png", single(BOARD_W, BOARD_H, board), keep_canvas=True)
+    reg.svg("DailyBonus/StatusBoard/cross.png", single(64, 64, ui.cross_button), keep_canvas=True)
+    reg.svg("DailyBonus/StatusBoard/day_box.png", single(72, 100, lambda d: [
+        rect(3, 5, 66, 92, 14, fill=shade("#ffb347", 0.75)), rect(3, 3, 66, 90, 14, fill=doc_grad(d), stroke=INK, sw=3),
+        rect(9, 62, 54, 24, 8, fill="#ffe7c2")]), keep_canvas=True)
+    reg.svg("DailyBonus/StatusBoard/box_last.png", single(150, 130, lambda d: [
+        rect(4, 8, 142, 118, 20, fill=shade(ROSE, 0.7)), rect(4, 4, 142, 118, 20, fill=d.linear([(0, "#fff3f8"), (1, "#ffc7dc")]), stroke=INK, sw=4),
+        path(star_points(20, 20, 12, 5), fill=GOLD, stroke=INK, sw=2), path(star_points(130, 20, 12, 5), fill=GOLD, stroke=INK, sw=2)]),
+        keep_canvas=True)
+    reg.svg("DailyBonus/StatusBoard/tick.png", single(44, 44, ui.tick), keep_canvas=True)
+
+    def popup(d):
+        out = [rect(6, 12, 568, 404, 40, fill=shade("#b05ad9", 0.6)),
+               rect(6, 6, 568, 404, 40, fill=d.linear([(0, "#c77dff"), (1, "#8e44c9")]), stroke=INK, sw=4),
+               rect(18, 18, 544, 380, 30, stroke="#f3d9ff", sw=3, extra='stroke-dasharray="10 8"')]
+        out += ui.ribbon(d, 290, 60, 300, 66, "Surprise!", colour=ROSE, size=32)
+        out += [path(heart_path(60, 350, 16), fill=PINK_LIGHT, opacity=0.8), path(heart_path(520, 350, 16), fill=PINK_LIGHT, opacity=0.8)]
+        out += scenes.sparkles(31, 10, (30, 110, 550, 400), col="#fff59d", rmin=5, rmax=10)
+        return out
+    reg.svg("DailyBonus/Popup/background.png", single(580, 420, popup), keep_canvas=True)
+    reg.svg("DailyBonus/Popup/okay.png", single(180, 80, lambda d: ui.pill_button(d, "#4fc978", "OKAY", size=32)), keep_canvas=True)
+
+    def banner(d):
+        out = [rect(6, 12, 548, 180, 36, fill=shade(ROSE, 0.65)),
+               rect(6, 6, 548, 180, 36, fill=d.linear([(0, "#ff9fc6"), (1, ROSE)]), stroke=INK, sw=4)]
+        out.append(circle(84, 96, 52, fill=WHITE, stroke=INK, sw=4))
+        lk = ui.lock(Doc(50, 60))
+        out.append(group(lk, transform="translate(59 66)"))
+        out.append(text(320, 82, "This one is locked!", 34, fill=WHITE, stroke=shade(ROSE, 0.55), sw=7))
+        out.append(text(320, 130, "Play every day to unlock", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))
+        out.append(text(320, 164, "it with the daily bonus", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))
+        return out
+    reg.svg("DailyBonus/background.png", single(560, 200, banner), keep_canvas=True)
+
+
+def doc_grad(d):
+    return d.linear([(0, "#ffffff"), (1, "#ffe0b0")])
+
+
+# ------------------------------------------------------------------------------ privacy
+def _privacy(reg):
+    reg.svg("VelkoParentalControls/ppx_background.png", single(560, 780, lambda d: [
+        rect(4, 10, 552, 766, 34, fill=shade(SKY, 0.7)), rect(4, 4, 552, 766, 34, fill=d.linear([(0, WHITE), (1, "#eef8ff")]), stroke=INK, sw=4)]),
+        keep_canvas=True)
+    reg.svg("VelkoParentalControls/ppx_header.png", single(560, 130, lambda d: [
+        rect(4, 4, 552, 122, 34, fill=d.linear([(0, "#a6dcff"), (1, "#6cb8f5")]), stroke=INK, sw=4),
+        text(330, 80, "For Parents", 40, fill=WHITE, stroke=shade(SKY, 0.5), sw=8)]), keep_canvas=True)
+    reg.svg("VelkoParentalControls/ppx_accept.png", single(240, 84, lambda d: ui.pill_button(d, "#4fc978", "I Accept", size=32)), keep_canvas=True)
+    reg.svg("VelkoParentalControls/ppx_showBtn.png", single(180, 70, lambda d: ui.pill_button(d, SKY, "Privacy", size=28)), keep_canvas=True)
+
+
+# ------------------------------------------------------------------------------ cross promotion
+GAME_ICONS = ["princess_salon", "baby_care", "pony_dressup", "cupcake_bakery", "pet_vet", "ice_queen_spa",
+              "mermaid_makeup", "nail_studio", "wedding_cake", "dentist_clinic"]
+
+
+def app_icon(doc):
+    w = doc.width
+    s = w / 144.0
+    g = girls.GIRLS["GirlOne"]
+    out = [rect(2, 2, w - 4, w - 4, 30 * s, fill=doc.linear([(0, "#ffd6ea"), (1, "#d9c2ff")]), stroke=INK, sw=4 * s)]
+    clip = doc.clip('<rect x="%f" y="%f" width="%f" height="%f" rx="%f"/>' % (6 * s, 6 * s, w - 12 * s, w - 12 * s, 26 * s))
+    fs = 26 * s
+    inner = [girls.place(w / 2, w * 0.55, fs, items.veil_back(doc, 0, 1 / fs)[:1]),
+             girls.place(w / 2, w * 0.55, fs, girls.portrait(doc, g, 1 / fs)),
+             girls.place(w / 2, w * 0.55, fs, items.crown(doc, 0, 1 / fs))]
+    out.append(group(inner, clip=clip))
+    out.append(rect(2, 2, w - 4, w - 4, 30 * s, stroke=INK, sw=4 * s))
+    return out
+
+
+def _cross_promo(reg):
+    for brand, tag in (("kippetto", "kippetto"), ("velko", "velkoapps")):
+        reg.svg("CrossPromoX/splash-%s-portrait.png" % tag, single(768, 1024, lambda d, b=brand: promo.splash(d, b)), keep_canvas=True)
+        reg.svg("CrossPromoX/splash-%s-landscape.png" % tag, single(1024, 768, lambda d, b=brand: promo.splash(d, b)), keep_canvas=True)
+        reg.svg("CrossPromoX/cpx_banner_%s_portrait.png" % tag, single(768, 102, lambda d, b=brand: promo.publisher_banner(d, b)), keep_canvas=True)
+        reg.svg("CrossPromoX/cpx_banner_%s_landscape.png" % tag, single(1024, 77, lambda d, b=brand: promo.publisher_banner(d, b)), keep_canvas=True)
+    for brand in ("kippetto", "velko"):
+        reg.svg("CrossPromoX/cpx_scene_%s_portrait.png" % brand, single(768, 1024, lambda d, b=brand: promo.scene_background(d, b)), keep_canvas=True)
+        reg.svg("CrossPromoX/cpx_scene_%s_landscape.png" % brand, single(1024, 768, lambda d, b=brand: promo.scene_background(d, b)), keep_canvas=True)
+    reg.svg("CrossPromoX/cpx_scene_play_button.png", single(180, 78, promo.play_button), keep_canvas=True)
+    reg.svg("CrossPromoX/loading_circle.png", single(220, 220, promo.loading_circle), keep_canvas=True)
+    reg.svg("CrossPromoX/star.png", single(32, 32, promo.star_texture), keep_canvas=True)
+    for name in GAME_ICONS:
+        reg.svg("CrossPromoX/%s.png" % name, single(88, 88, lambda d, k=name: promo.game_icon(d, k)), keep_canvas=True)
+    reg.svg("Icon-144.png", single(144, 144, app_icon), keep_canvas=True)
+    reg.svg("Icon@2x.png", single(114, 114, app_icon), keep_canvas=True)
