@@ -12,8 +12,10 @@
 #include "engine/Transitions.h"
 
 #include "CharacterSelectionScene.h"
+#include "CrossPromoX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "HouseIconsBannerLayer.h"
 #include "MainMenuScene.h"
 #include "PlayBonusMessage.h"
 #include "ScreenshotX.h"
@@ -45,7 +47,8 @@ void BaseScene::setBackground(const std::string& path) {
     addChild(background, 0);
     backgroundSize = background->getContentSize();
     if (GameManager::sharedGameManager()->showIconsBanner) {
-        // The icons banner joins here once cross promotion is in place.
+        if (HouseIconsBannerLayer* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBannerFromServer())
+            addChild(banner, 100);
     }
 }
 

@@ -1,0 +1,92 @@
+#include "CrossPromoX.h"
+
+#include "engine/Director.h"
+#include "engine/IntervalActions.h"
+#include "engine/TextureCache.h"
+
+#include "BuildConfig.h"
+#include "CrossPromo.h"
+#include "GameManager.h"
+#include "HouseIconsBannerLayer.h"
+#include "LoadingScene.h"
+#include "PlayGameScene.h"
+
+using namespace lb;
+
+CrossPromoX* CrossPromoX::sharedCrossPromoX() {
+    static Ref<CrossPromoX> instance;
+    if (!instance) {
+        auto* c = new CrossPromoX();
+        instance = autoreleased(c, c->Layer::init());
+    }
+    return instance;
+}
+
+Scene* CrossPromoX::CPX_showLoadingScene(BaseScene* next) {
+    Scene* scene = Scene::create();
+    LoadingScene* loading = LoadingScene::create(next);
+    if (loading) scene->addChild(loading);
+    loadingScene = loading;
+    return scene;
+}
+
+void CrossPromoX::CPX_onSignedInResponse() { signedInResponded = true; }
+
+void CrossPromoX::CPX_setGamesItemsOnResponse(Array* list) {
+    if (!list) return;
+    serverGames = list;
+    if (loadingScene) loadingScene->moveToNextScene();
+}
+
+void CrossPromoX::CPX_releaseLoading() { loadingScene = nullptr; }
+
+Array* CrossPromoX::getGameItemsFromServer() {
+    if (!serverGames) return nullptr;
+    for (const auto& o : *serverGames) {
+        auto* game = static_cast<CrossPromo*>(o.get());
+        if (!TextureCache::shared().addImage(game->getLocalImagePath())) return nullptr;
+    }
+    return serverGames;
+}
+
+Array* CrossPromoX::getGameItemsFromLocal() {
+    Array* list = Array::create();
+    int priority = 1;
+    for (const BuildConfig::PromotedGame& g : BuildConfig::shared().getBuiltInGames()) {
+        list->addObject(CrossPromo::create(priority++, g.name, g.icon, g.icon, g.marketUrl, "", g.packageName));
+    }
+    return list;
+}
+
+Array* CrossPromoX::usableList() {
+    Array* server = getGameItemsFromServer();
+    return server ? server : getGameItemsFromLocal();
+}
+
+HouseIconsBannerLayer* CrossPromoX::bannerFrom(Array* list) {
+    HouseIconsBannerLayer* banner = HouseIconsBannerLayer::create(list);
+    iconsBanner = banner;
+    if (!banner) return nullptr;
+    const float winHeight = Director::shared().getWinSize().height;
+    const float h = banner->getContentSize().height;
+    if (GameManager::sharedGameManager()->iconsBannerPlacement == 1) {
+        banner->setPosition(Point(0, winHeight));
+        banner->runAction(MoveBy::create(0.3f, Point(0, -h)));
+    } else {
+        banner->setPosition(Point(0, -h));
+        banner->runAction(MoveBy::create(0.3f, Point(0, h)));
+    }
+    return banner;
+}
+
+HouseIconsBannerLayer* CrossPromoX::CPX_showHouseIconsBanner() { return bannerFrom(getGameItemsFromLocal()); }
+
+HouseIconsBannerLayer* CrossPromoX::CPX_showHouseIconsBannerFromServer() { return bannerFrom(usableList()); }
+
+Scene* CrossPromoX::CPX_showPlayGameScene(BaseScene* next) {
+    return PlayGameScene::scene(next, getGameItemsFromLocal());
+}
+
+Scene* CrossPromoX::CPX_showPlayGameSceneFromServer(BaseScene* next) {
+    return PlayGameScene::scene(next, usableList());
+}
