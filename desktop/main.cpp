@@ -242,7 +242,9 @@ int main(int argc, char** argv) {
     scriptHost.key = [](int code) { lb::entry::keyDown(code); };
     scriptHost.background = goBackground;
     scriptHost.foreground = goForeground;
-    scriptHost.quit = [&] { running = false; };
+    // The frame of this step is still drawn (and its screenshots saved) before the end.
+    bool quitRequested = false;
+    scriptHost.quit = [&] { quitRequested = true; };
     scriptHost.screenshot = [&](const std::string& file) { pendingShots.push_back(file); };
     std::unique_ptr<desktop::ScriptPlayer> script;
     if (!opt.script.empty()) script.reset(new desktop::ScriptPlayer(commands, scriptHost));
@@ -299,7 +301,6 @@ int main(int argc, char** argv) {
         }
         if (!running) break;
         if (script) script->step(clock);
-        if (!running) break;
 
         if (!inBackground) {
             lb::entry::render();
@@ -316,7 +317,7 @@ int main(int argc, char** argv) {
             }
             display->present();
         }
-        if (lb::Director::shared().isEnded()) break;
+        if (quitRequested || lb::Director::shared().isEnded()) break;
         if (opt.frames >= 0 && frames >= opt.frames) break;
         if (opt.headless && script && script->finished() && opt.frames < 0) break;
 
@@ -331,6 +332,7 @@ int main(int argc, char** argv) {
         last = SDL_GetPerformanceCounter();
         clock += fixedStep > 0 ? fixedStep : spent;
     }
+    for (const std::string& file : pendingShots) display->saveFramePNG(file);  // in the background
     if (!opt.screenshot.empty() && frames > 0) {
         // Ended before the frame count (window closed, script quit): the last frame drawn.
         if (!display->saveFramePNG(opt.screenshot)) return 1;
