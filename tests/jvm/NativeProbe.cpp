@@ -161,6 +161,17 @@ JNIEXPORT jstring JNICALL Java_org_lacebloom_test_NativeProbe_call(JNIEnv* env, 
     return result ? lb::jni::newString(env, *result) : nullptr;
 }
 
+// Runs one wrapper many times inside this one native call, so that any local reference the
+// bridge forgot to delete piles up where the JNI checker sees it.
+JNIEXPORT void JNICALL Java_org_lacebloom_test_NativeProbe_repeat(JNIEnv* env, jclass clazz,
+                                                                  jstring name, jobjectArray args,
+                                                                  jint times) {
+    for (jint i = 0; i < times; ++i) {
+        jstring result = Java_org_lacebloom_test_NativeProbe_call(env, clazz, name, args);
+        if (result) env->DeleteLocalRef(result);
+    }
+}
+
 // True when the string wrapper hands back the same buffer on two calls in a row.
 JNIEXPORT jboolean JNICALL Java_org_lacebloom_test_NativeProbe_sameBufferTwice(JNIEnv*, jclass,
                                                                                jboolean token) {

@@ -197,8 +197,18 @@ public final class HostBridgeTest {
         GameCenter.cloudDataReceived(3, null);
     }
 
+    /** Many calls in one native frame: the bridge must delete every local reference it makes. */
+    private static void manyCalls() {
+        GameCenter.email = "bride@example.com";
+        HostCalls.clear();
+        NativeProbe.repeat("getUserEmailAddress", new String[0], 200);
+        NativeProbe.repeat("viralShare", args("t", "m", "i"), 200);
+        checks.equal("all repeated calls made", 400, HostCalls.all().size());
+    }
+
     public static void main(String[] argv) {
         NativeProbe.load();
+        manyCalls();
         outgoingCalls();
         answers();
         reports();

@@ -6,6 +6,8 @@ public final class NativeProbe {
 
     /** Runs a wrapper; "\\xNN" in an argument stands for the raw byte NN. */
     public static native String call(String wrapper, String[] args);
+    /** Runs a wrapper that many times within one native call. */
+    public static native void repeat(String wrapper, String[] args, int times);
     public static native boolean sameBufferTwice(boolean token);
     public static native void captureLog();
     public static native String[] takeLog();
