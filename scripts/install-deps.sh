@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   xvfb xauth
+  fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
