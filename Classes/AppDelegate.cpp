@@ -7,6 +7,8 @@
 
 #include "BaseItem.h"
 #include "BuildConfig.h"
+#include "CrossPromoX.h"
+#include "CrossPromoX.h"
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
@@ -85,11 +87,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GoogleAnalyticsX::GA_initServices(
         BuildConfig::shared().getString("analyticsTrackingId").c_str());
 
-    // TODO(lead): wrap the main menu in the loading scene once CrossPromoX lands:
-    //   director.runWithScene(CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(
-    //       MainMenuScene::create()));
-    // Until then the main menu itself is the first scene.
-    director.runWithScene(MainMenuScene::scene());
+    // The splash first, the main menu behind it.
+    director.runWithScene(
+        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
 
     VelkoAdServiceX* ads = VelkoAdServiceX::sharedVelkoAdServiceX();
     ads->VAS_Initialize();

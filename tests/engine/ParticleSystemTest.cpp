@@ -321,7 +321,9 @@ TEST_F(ParticleSystemTest, EmbeddedPicturesAreUnpackedWithinLimits) {
     for (const Case& c : cases) {
         std::vector<uint8_t> out;
         EXPECT_EQ(detail::decodeEmbeddedTexture(c.text, out), c.ok) << c.text.substr(0, 40);
-        if (c.ok) EXPECT_EQ(out, picture);
+        if (c.ok) {
+            EXPECT_EQ(out, picture);
+        }
     }
 }
 
