@@ -16,6 +16,7 @@
 #include "PlayScript.h"
 #include "engine/Director.h"
 #include "engine/Display.h"
+#include "engine/FileUtils.h"
 #include "engine/HostEntry.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
     const double fixedStep = lb::entry::fixedFrameStep();
 
     lb::entry::setPaths(opt.resources, opt.writableDir);
+    if (lb::FileUtils::shared().getResourceDirectory().empty())
+        lb::FileUtils::shared().setResourceDirectory("Images");
     desktop::DesktopHostOptions hostOptions;
     hostOptions.offline = opt.offline;
     desktop::registerDesktopHost(hostOptions);

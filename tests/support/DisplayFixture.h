@@ -22,6 +22,7 @@ protected:
         EngineFixture::SetUp();
 #ifdef LACEBLOOM_RESOURCE_ROOT
         lb::FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT);
+        lb::FileUtils::shared().setResourceDirectory("Images");
 #endif
         lb::DisplayOptions options;
         options.width = static_cast<int>(width_);
