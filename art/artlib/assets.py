@@ -53,6 +53,7 @@ def bride(doc, name="GirlOne", dress_i=0, hair_i=0, veil_i=0, shoes_i=0, transfo
              placed(doc, DRESS_EYES, DRESS_S, items.dress(doc, dress_i, px))]
     parts += _shoe_pair(doc, shoes_i)
     parts.append(placed(doc, DRESS_EYES, DRESS_S, girls.blush(doc, items.BLUSH[0], px)))
+    parts.append(placed(doc, DRESS_EYES, DRESS_S, [girls.lips(doc, items.LIPSTICK[1], px, scale=girls.LIP_SCALE_DRESSUP)]))
     parts.append(placed(doc, DRESS_EYES, DRESS_S, girls.open_eyes(doc, g, px)))
     parts.append(placed(doc, DRESS_EYES, DRESS_S, items.hair(doc, hair_i, px, items.body_mask(doc))))
     parts.append(placed(doc, DRESS_EYES, DRESS_S, items.veil_front(doc, veil_i, px)))
@@ -61,19 +62,19 @@ def bride(doc, name="GirlOne", dress_i=0, hair_i=0, veil_i=0, shoes_i=0, transfo
 
 def _main_menu(reg):
     d = canvas()
-    k = 0.8
-    d.add(*scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (215 - 295.7 * k, 1000 - 895 * k, k))))
+    k = 0.76
+    d.add(*scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (232 - 295.7 * k, 1000 - 895 * k, k))))
     reg.svg("0_MainMenuScene/background.png", d, keep_canvas=True)
-    reg.svg("0_MainMenuScene/play.png", single(250, 250, lambda d: ui.round_button(d, "#4fc978", lambda cx, cy, r: [
+    reg.svg("0_MainMenuScene/play.png", single(190, 190, lambda d: ui.round_button(d, "#4fc978", lambda cx, cy, r: [
         path("M %f %f L %f %f L %f %f Z" % (cx - r * 0.28, cy - r * 0.45, cx + r * 0.5, cy, cx - r * 0.28, cy + r * 0.45),
              fill=WHITE, stroke=shade("#4fc978", 0.5), sw=5),
         text(cx, cy + r * 0.82, "PLAY", r * 0.26, fill=WHITE, stroke=shade("#4fc978", 0.5), sw=5)])), keep_canvas=True)
-    reg.svg("0_MainMenuScene/button_dailybonus.png", single(150, 150, lambda d: ui.round_button(d, "#ffb347", lambda cx, cy, r: [
+    reg.svg("0_MainMenuScene/button_dailybonus.png", single(124, 124, lambda d: ui.round_button(d, "#ffb347", lambda cx, cy, r: [
         rect(cx - r * 0.42, cy - r * 0.3, r * 0.84, r * 0.62, 6, fill=ROSE, stroke=INK, sw=3),
         rect(cx - r * 0.5, cy - r * 0.44, r, r * 0.2, 5, fill="#ff7fab", stroke=INK, sw=3),
         rect(cx - r * 0.08, cy - r * 0.44, r * 0.16, r * 0.76, 0, fill=GOLD),
         text(cx, cy + r * 0.68, "BONUS", r * 0.24, fill=WHITE, stroke=shade("#ffb347", 0.5), sw=4)])), keep_canvas=True)
-    reg.svg("0_MainMenuScene/button_rateus.png", single(150, 150, lambda d: ui.round_button(d, LAVENDER, lambda cx, cy, r: [
+    reg.svg("0_MainMenuScene/button_rateus.png", single(124, 124, lambda d: ui.round_button(d, LAVENDER, lambda cx, cy, r: [
         path(star_points(cx, cy - r * 0.12, r * 0.48, r * 0.22), fill=GOLD, stroke=INK, sw=3),
         text(cx, cy + r * 0.68, "RATE", r * 0.26, fill=WHITE, stroke=shade(LAVENDER, 0.5), sw=4)])), keep_canvas=True)
     reg.svg("0_MainMenuScene/more_fun.png", single(220, 90, lambda d: ui.pill_button(d, SKY, "More Fun", size=32)), keep_canvas=True)
@@ -131,7 +132,7 @@ def _facial(reg):
     d = canvas()
     d.add(*props.spa_table(d, 848))
     reg.svg("2_FacialModeScene/Table.png", d, center=pos(0.5, 0.09))
-    reg.svg("2_FacialModeScene/3_PimplePopperScene/Pimple.png", single(34, 34, lambda d: props.pimple(d, 17, 17, 14)), keep_canvas=True)
+    reg.svg("2_FacialModeScene/3_PimplePopperScene/Pimple.png", single(40, 40, lambda d: props.pimple(d, 20, 20, 17)), keep_canvas=True)
     d = canvas()
     d.add(placed(d, FACIAL_EYES, FACIAL_S, girls.dirt(d, px)))
     reg.svg("2_FacialModeScene/1_SoapScene/Dirt.png", d, center=pos(0.51, 0.53))
@@ -229,8 +230,8 @@ def _brush(doc, colour, head):
 def _shoe_pair(doc, i):
     out = []
     for s in (-1, 1):
-        x = DRESS_EYES[0] + s * 0.62 * DRESS_S
-        out += items.shoe(doc, i, x, DRESS_EYES[1] + 22.95 * DRESS_S, 17, flip=s < 0)
+        x = DRESS_EYES[0] + s * 0.7 * DRESS_S
+        out += items.shoe(doc, i, x, DRESS_EYES[1] + 22.85 * DRESS_S, 22, flip=s < 0)
     return out
 
 
@@ -295,9 +296,24 @@ def _dressup(reg):
         path(star_points(44, 42, 20, 9), fill=GOLD, stroke=INK, sw=3)]), keep_canvas=True)
     reg.svg("4_Dressup scene/Grid/Bg.png", single(210, 720, lambda d: ui.panel(d, 6, 6, 198, 700, LAVENDER_LIGHT, LAVENDER, 40)), keep_canvas=True)
     reg.svg("4_Dressup scene/Frame.png", single(500, 860, _photo_frame), keep_canvas=True)
-    reg.svg("4_Dressup scene/Replay.png", single(210, 90, lambda d: ui.pill_button(d, SKY, "Replay", size=34)), keep_canvas=True)
-    reg.svg("4_Dressup scene/next_character.png", single(260, 90, lambda d: ui.pill_button(d, PINK, "Next Girl", size=34)), keep_canvas=True)
+    reg.svg("4_Dressup scene/Replay.png", single(112, 112, lambda d: ui.round_button(d, "#ffb347", ui.replay)), keep_canvas=True)
+    reg.svg("4_Dressup scene/next_character.png", single(140, 120, _next_girl_button), keep_canvas=True)
     reg.svg("4_Dressup scene/Share.png", single(210, 90, lambda d: ui.pill_button(d, "#4fc978", "Share", size=34)), keep_canvas=True)
+
+
+def _next_girl_button(doc):
+    """Next character: a girl's face with an arrow, on a pink tile."""
+    w, h = doc.width, doc.height
+    g = girls.GIRLS["GirlTwo"]
+    out = [rect(6, 12, w - 12, h - 16, 28, fill=shade(PINK, 0.7)),
+           rect(6, 6, w - 12, h - 16, 28, fill=doc.linear([(0, "#ffd1e3"), (1, PINK)]), stroke=INK, sw=4)]
+    clip = doc.clip('<circle cx="%f" cy="%f" r="%f"/>' % (w * 0.36, h * 0.45, h * 0.34))
+    out.append(circle(w * 0.36, h * 0.45, h * 0.34, fill=WHITE, stroke=INK, sw=3))
+    out.append(group([girls.place(w * 0.36, h * 0.47, h * 0.11, girls.portrait(doc, g, 1 / (h * 0.11)))], clip=clip))
+    out.append(circle(w * 0.36, h * 0.45, h * 0.34, stroke=INK, sw=3))
+    out.append(group(ui.next_arrow(Doc(100, 84)), transform="translate(%f %f) scale(0.5)" % (w * 0.62, h * 0.27)))
+    out.append(text(w / 2, h - 18, "Next", 22, fill=WHITE, stroke=shade(PINK, 0.5), sw=5))
+    return out
 
 
 def _icon_dress(doc, cx, cy, r):
@@ -350,7 +366,7 @@ def _game_ui(reg):
                               ("Mute", MINT, lambda cx, cy, r: ui.speaker(cx, cy, r, True))):
         reg.svg("Game UI/%s.png" % key, single(88, 88, lambda d, c=colour, f=icon: ui.round_button(d, c, f)), keep_canvas=True)
     reg.svg("Game UI/Next-Back.png", single(100, 84, ui.next_arrow), keep_canvas=True)
-    reg.svg("Game UI/lock.png", single(50, 60, ui.lock), keep_canvas=True)
+    reg.svg("Game UI/lock.png", single(60, 72, ui.lock), keep_canvas=True)
     # exit dialog
     reg.svg("Popup/background.png", single(540, 310, lambda d: ui.panel(d, 6, 6, 528, 290, PINK_PALE, PINK, 36)), keep_canvas=True)
     reg.svg("Popup/yes.png", single(150, 76, lambda d: ui.pill_button(d, "#4fc978", "YES", size=30)), keep_canvas=True)
@@ -394,8 +410,8 @@ def _daily_bonus(reg):
         out = [rect(6, 12, 548, 180, 36, fill=shade(ROSE, 0.65)),
                rect(6, 6, 548, 180, 36, fill=d.linear([(0, "#ff9fc6"), (1, ROSE)]), stroke=INK, sw=4)]
         out.append(circle(84, 96, 52, fill=WHITE, stroke=INK, sw=4))
-        lk = ui.lock(Doc(50, 60))
-        out.append(group(lk, transform="translate(59 66)"))
+        lk = ui.lock(Doc(60, 72))
+        out.append(group(lk, transform="translate(54 60)"))
         out.append(text(320, 82, "This one is locked!", 34, fill=WHITE, stroke=shade(ROSE, 0.55), sw=7))
         out.append(text(320, 130, "Play every day to unlock", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))
         out.append(text(320, 164, "it with the daily bonus", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))

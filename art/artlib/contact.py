@@ -233,6 +233,8 @@ def _grid_column(s, frame_at, fmt, first, scale):
         # content shown from its top: content y c is at view top + (content height - c) ... simplified: first row
         cy = view_y0 - (y - (content_top - 0.9 * frame.height))
         cx = fx0 + frame.width / 2
+        if cy + box.height / 2 > view_y0:     # below the scroll view: clipped in the game
+            break
         s.put("3_MakeupScene/transparent_box.png", px=(cx, cy))
         s.put(fmt % n, px=(cx, cy), scale=scale)
         s.put("3_MakeupScene/GRid/Rack.png", px=(cx, cy + box.height / 2 - 0.05 * box.height))

@@ -225,16 +225,16 @@ def own_hair(doc, g, px):
 def headband(g, px):
     col = g["band"]
     line = shade(col, 0.7)
-    band = ("M -1.98 -0.55 C -2.0 -2.0 -1.05 -2.5 0 -2.5 C 1.05 -2.5 2.0 -2.0 1.98 -0.55 "
-            "L 1.62 -0.5 C 1.65 -1.7 0.95 -2.12 0 -2.12 C -0.95 -2.12 -1.65 -1.7 -1.62 -0.5 Z")
+    band = ("M -2.0 -0.95 C -2.0 -2.25 -1.05 -2.72 0 -2.72 C 1.05 -2.72 2.0 -2.25 2.0 -0.95 "
+            "L 1.68 -0.9 C 1.7 -1.95 0.95 -2.36 0 -2.36 C -0.95 -2.36 -1.7 -1.95 -1.68 -0.9 Z")
     bow = []
-    bx, by = 1.05, -2.25
+    bx, by = 1.1, -2.5
     bow.append(path("M %f %f C %f %f %f %f %f %f Z" % (bx, by, bx + 0.55, by - 0.55, bx + 0.75, by + 0.25, bx, by),
                     fill=col, stroke=line, sw=4 * px))
     bow.append(path("M %f %f C %f %f %f %f %f %f Z" % (bx, by, bx - 0.35, by - 0.7, bx - 0.7, by - 0.05, bx, by),
                     fill=col, stroke=line, sw=4 * px))
     bow.append(circle(bx, by, 0.13, fill=shade(col, 1.2), stroke=line, sw=3 * px))
-    dots = [circle(x, y, 0.05, fill=WHITE, opacity=0.8) for (x, y) in ((-1.5, -1.6), (-0.8, -2.15), (0.0, -2.3), (0.8, -2.15), (1.5, -1.6))]
+    dots = [circle(x, y, 0.05, fill=WHITE, opacity=0.8) for (x, y) in ((-1.55, -1.9), (-0.8, -2.4), (0.0, -2.55), (0.8, -2.4), (1.55, -1.9))]
     return [path(band, fill=col, stroke=line, sw=4 * px)] + dots + bow
 
 
@@ -373,15 +373,15 @@ def body_figure(doc, g, px):
                             s * 0.95, s * 1.0, s * 1.35, s * 1.55), fill=sk, stroke=sl, sw=sw))
     # arms: left hangs beside the body, right reaches out to hold the purse
     arms = [
-        "M -1.95 3.4 C -2.55 5.0 -2.75 7.3 -2.7 8.1 C -2.75 9.2 -2.9 10.4 -2.95 11.2 "
-        "L -2.35 11.25 C -2.25 10.3 -2.1 9.2 -2.05 8.1 C -1.95 7.1 -1.6 5.4 -1.35 4.5 Z",
-        "M 1.95 3.4 C 2.6 4.9 2.85 6.6 3.1 7.6 C 3.45 8.8 3.85 10.0 4.1 11.0 "
-        "L 3.55 11.2 C 3.25 10.2 2.85 9.0 2.5 8.0 C 2.2 7.0 1.75 5.5 1.35 4.5 Z",
+        "M -2.0 3.35 C -2.7 5.0 -3.0 7.0 -3.05 7.9 C -3.2 9.0 -3.4 10.3 -3.55 11.2 "
+        "L -2.9 11.3 C -2.75 10.3 -2.55 9.1 -2.45 8.0 C -2.25 7.0 -1.7 5.4 -1.3 4.5 Z",
+        "M 2.0 3.35 C 2.7 4.9 2.95 6.6 3.2 7.6 C 3.5 8.8 3.9 10.0 4.15 11.0 "
+        "L 3.5 11.2 C 3.2 10.2 2.8 9.0 2.45 8.0 C 2.15 7.0 1.7 5.5 1.3 4.5 Z",
     ]
     for a in arms:
         out.append(path(a, fill=sk, stroke=sl, sw=sw))
-    out.append(ellipse(-2.65, 11.5, 0.42, 0.5, fill=sk, stroke=sl, sw=sw))
-    out.append(ellipse(3.95, 11.45, 0.45, 0.5, fill=sk, stroke=sl, sw=sw))
+    out.append(ellipse(-3.22, 11.6, 0.45, 0.52, fill=sk, stroke=sl, sw=sw))
+    out.append(ellipse(3.95, 11.45, 0.47, 0.52, fill=sk, stroke=sl, sw=sw))
     # torso
     torso = ("M -0.55 1.6 L -0.6 2.65 C -0.8 3.0 -1.5 3.1 -2.0 3.3 C -2.3 3.5 -2.0 4.3 -1.6 5.0 "
              "C -1.4 6.0 -1.2 7.0 -1.2 7.8 C -1.5 8.6 -1.8 9.2 -1.75 9.8 L 1.75 9.8 C 1.8 9.2 1.5 8.6 1.2 7.8 "

@@ -78,8 +78,8 @@ def _skirt_outline(kind):
     if kind == "aline":
         return ("M -1.3 7.8 C -2.0 10.5 -3.9 17 -5.4 23.1", "M 1.3 7.8 C 2.0 10.5 3.9 17 5.4 23.1", 5.4)
     if kind == "ball":
-        return ("M -1.3 7.8 C -2.8 8.9 -3.3 12.0 -4.3 15.5 C -5.0 18.5 -5.9 21 -6.2 23.1",
-                "M 1.3 7.8 C 2.8 8.9 3.3 12.0 4.3 15.5 C 5.0 18.5 5.9 21 6.2 23.1", 6.2)
+        return ("M -1.3 7.8 C -2.3 8.9 -2.6 11.5 -3.6 14.5 C -4.6 17.5 -5.9 21 -6.2 23.1",
+                "M 1.3 7.8 C 2.3 8.9 2.6 11.5 3.6 14.5 C 4.6 17.5 5.9 21 6.2 23.1", 6.2)
     return ("M -1.3 7.8 C -1.9 9.5 -2.0 13.5 -1.7 16.2 C -2.6 18.5 -4.2 21.5 -5.0 23.1",
             "M 1.3 7.8 C 1.9 9.5 2.0 13.5 1.7 16.2 C 2.6 18.5 4.2 21.5 5.0 23.1", 5.0)
 
@@ -223,7 +223,7 @@ HAIR = [
     dict(col="#d36a3f", style="wavy"),
     dict(col="#4a3028", style="braid"),
     dict(col="#ff9ec8", style="curly"),
-    dict(col="#f3ead8", style="updo"),
+    dict(col="#ecd29a", style="updo"),
     dict(col="#c3a6ff", style="twinbuns"),
     dict(col="#2f2430", style="bob"),
     dict(col="#5fd0c8", style="ombre"),
@@ -476,14 +476,14 @@ def veil_front(doc, i, px):
     """Headpiece and the two short drapes falling beside the face (in front of the hair)."""
     spec = VEILS[i]
     tint = spec["tint"]
-    line = "#c9b6cf"
-    f = doc.linear([(0, tint, 0.9), (1, tint, 0.55)])
+    line = "#b9a3c2"
+    f = doc.linear([(0, tint, 0.92), (1, tint, 0.7)])
     out = []
     for s in (-1, 1):
-        out.append(path("M %.2f -1.6 C %.2f -0.5 %.2f 1.5 %.2f 3.4 C %.2f 3.9 %.2f 3.9 %.2f 3.5 "
-                        "C %.2f 1.8 %.2f 0.0 %.2f -1.7 Z" % (
-                            s * 1.75, s * 2.35, s * 2.7, s * 3.0, s * 2.8, s * 2.45, s * 2.3,
-                            s * 2.0, s * 1.95, s * 1.9), fill=f, stroke=line, sw=2.5 * px))
+        out.append(path("M %.2f -1.7 C %.2f -0.5 %.2f 1.5 %.2f 3.5 Q %.2f 4.0 %.2f 3.6 Q %.2f 4.0 %.2f 3.6 "
+                        "C %.2f 1.8 %.2f 0.0 %.2f -1.8 Z" % (
+                            s * 1.7, s * 2.45, s * 2.95, s * 3.35, s * 3.0, s * 2.7, s * 2.4, s * 2.15,
+                            s * 2.0, s * 1.95, s * 1.85), fill=f, stroke=line, sw=2.5 * px))
         out.append(path("M %.2f 0 C %.2f 1.2 %.2f 2.2 %.2f 3.2" % (s * 2.1, s * 2.35, s * 2.5, s * 2.65), stroke=WHITE, sw=2 * px, opacity=0.8))
     return out + crown(doc, i, px)
 
@@ -492,8 +492,8 @@ def veil_back(doc, i, px):
     """The long veil behind the girl, from the crown to below the knees."""
     spec = VEILS[i]
     tint = spec["tint"]
-    line = "#cdbdd3"
-    f = doc.linear([(0, tint, 0.95), (1, tint, 0.6)])
+    line = "#b9a3c2"
+    f = doc.linear([(0, tint, 0.95), (1, tint, 0.7)])
     d = ("M -1.6 -2.2 C -3.0 -1.5 -3.2 2.0 -3.6 6.0 C -4.0 10 -4.6 13.5 -4.9 16.5 "
          "Q -3.7 17.3 -2.45 16.6 Q -1.2 17.3 0 16.6 Q 1.2 17.3 2.45 16.6 Q 3.7 17.3 4.9 16.5 "
          "C 4.6 13.5 4.0 10 3.6 6.0 C 3.2 2.0 3.0 -1.5 1.6 -2.2 Q 0 -2.8 -1.6 -2.2 Z")

@@ -147,9 +147,9 @@ def game_icon(doc, kind):
     out = []
     if kind == "princess_salon":
         out += icon_frame(doc, "#ffd6e8", "#ff9fc6")
-        out.append(path("M %f %f L %f %f L %f %f L %f %f L %f %f L %f %f Z" % (c - 30 * s, 68 * s, c - 34 * s, 36 * s, c - 15 * s, 52 * s,
-                                                                             c, 28 * s, c + 15 * s, 52 * s, c + 34 * s, 36 * s) + " L %f %f Z" % (c + 30 * s, 68 * s),
-                        fill=GOLD, stroke=INK, sw=3))
+        out.append(path("M %f %f L %f %f L %f %f L %f %f L %f %f L %f %f L %f %f Z" % (
+            c - 30 * s, 68 * s, c - 34 * s, 34 * s, c - 15 * s, 50 * s, c, 28 * s, c + 15 * s, 50 * s,
+            c + 34 * s, 34 * s, c + 30 * s, 68 * s), fill=GOLD, stroke=INK, sw=3))
         out += [circle(c, 26 * s, 5 * s, fill=ROSE, stroke=INK, sw=2), rect(c - 30 * s, 64 * s, 60 * s, 10 * s, 4 * s, fill="#ffe08a", stroke=INK, sw=3)]
     elif kind == "baby_care":
         out += icon_frame(doc, "#d6f0ff", "#9fd3ff")
