@@ -7,6 +7,7 @@
 #include "engine/SettingsStore.h"
 
 #include "BuildConfig.h"
+#include "CrossPromoX.h"
 #include "DataProvider.h"
 #include "GameCenter.h"
 #include "VelkoAdServiceX.h"
@@ -118,7 +119,5 @@ void GameManager::onAdMediationResponse(lb::Dictionary* dictionary) {
 void GameManager::onCrossPromoResponse(lb::Array* list, bool superCrossPromoMode) {
     lb::log("GRPSDK::Delegate Received");
     lb::log("GRPSDK::SuperCrossPromo Value : %s", superCrossPromoMode ? "True" : "False");
-    // TODO(lead): once CrossPromoX lands:
-    //   if (list) CrossPromoX::sharedCrossPromoX()->CPX_setGamesItemsOnResponse(list);
-    (void)list;
+    if (list) CrossPromoX::sharedCrossPromoX()->CPX_setGamesItemsOnResponse(list);
 }

@@ -18,6 +18,8 @@
 
 #include "AppDelegate.h"
 #include "BaseItem.h"
+#include "CrossPromoX.h"
+#include "LoadingScene.h"
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "SpineTestSupport.h"
@@ -56,7 +58,12 @@ TEST_P(LaunchFinished, ConfiguresTheDirectorForTheScreen) {
     EXPECT_FALSE(director.isDisplayStats());
     EXPECT_FALSE(director.isDepthTest());
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
-    EXPECT_TRUE(director.getRunningScene() || director.getNextScene());
+    // The first scene holds the splash, which leads to the main menu.
+    lb::Scene* first = director.getNextScene() ? director.getNextScene() : director.getRunningScene();
+    ASSERT_NE(first, nullptr);
+    LoadingScene* splash = CrossPromoX::sharedCrossPromoX()->loadingScene;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getParent(), first);
     auto analytics = lb::host::HostRegistry::shared().callsOf("GAStartServices");
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_TRUE(std::regex_match(analytics[0].args.at(0).text(), std::regex("UA-[0-9]{8}-[0-9]{2}")));

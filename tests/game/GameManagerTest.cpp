@@ -7,7 +7,9 @@
 #include "engine/Object.h"
 #include "engine/SettingsStore.h"
 
+#include "CrossPromoX.h"
 #include "GameManager.h"
+#include "VelkoAdServiceX.h"
 #include "SpineTestSupport.h"
 
 namespace {
@@ -142,15 +144,30 @@ TEST(GameManagerServer, StartsTheClientOnceAndNeverLogsTheToken) {
     lb::AutoreleasePool::shared().drain();
 }
 
-TEST(GameManagerDelegate, ReportsTheSuperCrossPromoFlag) {
+TEST(GameManagerDelegate, HandsTheGameListOnAndKeepsTheOldOneOnNull) {
     spine_test::TempWritableFolder folder;
     spine_test::LogCapture log;
     GameManager* manager = GameManager::sharedGameManager();
+    lb::Ref<lb::Array> games = lb::Array::create();
+    manager->onCrossPromoResponse(games, false);
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->serverGames.get(), games.get());
     manager->onCrossPromoResponse(nullptr, true);
-    manager->onCrossPromoResponse(lb::Array::create(), false);
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->serverGames.get(), games.get());
     EXPECT_EQ(log.countContaining("GRPSDK::Delegate Received"), 2u);
-    EXPECT_EQ(log.countContaining("GRPSDK::SuperCrossPromo Value : True"), 1u);
     EXPECT_EQ(log.countContaining("GRPSDK::SuperCrossPromo Value : False"), 1u);
+    EXPECT_EQ(log.countContaining("GRPSDK::SuperCrossPromo Value : True"), 1u);
+    lb::AutoreleasePool::shared().drain();
+}
+
+TEST(GameManagerDelegate, NullAdConfigurationFallsBackToTheDefaults) {
+    spine_test::TempWritableFolder folder;
+    spine_test::LogCapture log;
+    GameManager::sharedGameManager()->onAdMediationResponse(nullptr);
+    EXPECT_EQ(log.countContaining("SDK::Ad Mediation Dictionary Received"), 1u);
+    lb::Array* gameStart = VelkoAdServiceX::sharedVelkoAdServiceX()->listForPlacement("game_start");
+    ASSERT_NE(gameStart, nullptr);
+    EXPECT_EQ(gameStart->count(), 3u);  // the built-in AdMob, Heyzap, Chartboost order
+    lb::host::HostRegistry::shared().clear();
     lb::AutoreleasePool::shared().drain();
 }
 
