@@ -8,7 +8,6 @@
 #include "BaseItem.h"
 #include "BuildConfig.h"
 #include "CrossPromoX.h"
-#include "CrossPromoX.h"
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
