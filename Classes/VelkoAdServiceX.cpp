@@ -9,6 +9,7 @@
 #include "AppNextX.h"
 #include "BuildConfig.h"
 #include "ChartboostX.h"
+#include "CrossPromoX.h"
 #include "FlurryX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
@@ -28,12 +29,6 @@
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 #include "engine/Value.h"
-
-// The cross-promotion controller hears of the sign-in answer; it joins the build separately.
-#if __has_include("CrossPromoX.h")
-#include "CrossPromoX.h"
-#define LACEBLOOM_HAVE_CROSS_PROMO_X 1
-#endif
 
 namespace {
 
@@ -310,21 +305,15 @@ void VelkoAdServiceX::VAS_RewardUser() {
     lb::messageBox("Success !!", "Character Unlocked");
 }
 
-static void notifySignedInResponse() {
-#ifdef LACEBLOOM_HAVE_CROSS_PROMO_X
-    CrossPromoX::sharedCrossPromoX()->CPX_onSignedInResponse();
-#endif
-}
-
 void VelkoAdServiceX::VAS_signInStatus(int status) {
     switch (status) {
         case 0:
             lb::log("GPS>> status connected");
-            notifySignedInResponse();
+            CrossPromoX::sharedCrossPromoX()->CPX_onSignedInResponse();
             break;
         case 1:
             lb::log("GPS>> status failed");
-            notifySignedInResponse();
+            CrossPromoX::sharedCrossPromoX()->CPX_onSignedInResponse();
             break;
         case 2:
             lb::log("GPS>> status suspended");

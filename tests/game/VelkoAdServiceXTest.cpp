@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "CrossPromoX.h"
 #include "GameManager.h"
 #include "NetworkAdObj.h"
 #include "VelkoAdServiceX.h"
@@ -632,16 +633,24 @@ TEST_F(AdServiceTest, InstalledReportOnlyLogs) {
 }
 
 TEST_F(AdServiceTest, SignInStatusLogs) {
-    const std::pair<int, std::vector<std::string>> cases[] = {
-        {0, {"GPS>> status connected"}},
-        {1, {"GPS>> status failed"}},
-        {2, {"GPS>> status suspended"}},
-        {3, {}},
-        {-1, {}},
+    struct Case {
+        int status;
+        std::vector<std::string> lines;
+        bool tellsCrossPromotion;
     };
-    for (const auto& [status, lines] : cases) {
+    const Case cases[] = {
+        {0, {"GPS>> status connected"}, true},
+        {1, {"GPS>> status failed"}, true},
+        {2, {"GPS>> status suspended"}, false},
+        {3, {}, false},
+        {-1, {}, false},
+    };
+    CrossPromoX* crossPromo = CrossPromoX::sharedCrossPromoX();
+    for (const auto& [status, lines, tells] : cases) {
         forget();
+        crossPromo->signedInResponded = false;
         service->VAS_signInStatus(status);
+        EXPECT_EQ(crossPromo->signedInResponded, tells) << status;
         ASSERT_GE(logs.size(), lines.size()) << status;
         EXPECT_EQ(std::vector<std::string>(logs.begin(), logs.begin() + lines.size()), lines) << status;
         if (status >= 2) {
