@@ -287,6 +287,8 @@ TEST_F(HttpClientTest, FailuresArriveInAFrameAndKeepTheTargetAliveUntilThen) {
         {"refused", refused.url()},
         {"connects, never answers", server.url("/stall")},
         {"not an HTTP address", "file:///etc/hostname"},
+        {"no scheme: never looked up as a host", "CrossPromoX/princess_salon.png"},
+        {"empty", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "net/HttpJob.h"
@@ -29,7 +31,24 @@ struct SlistDeleter {
 
 }  // namespace
 
+// True for an address that names its scheme as http:// or https:// (any letter case). curl
+// would guess "http://" for an address without a scheme and look its first part up as a host.
+bool hasWebScheme(const std::string& url) {
+    auto startsWith = [&url](const char* prefix) {
+        size_t n = std::strlen(prefix);
+        if (url.size() < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
+    if (!hasWebScheme(job.url)) {
+        job.error = "not an http or https address";
+        return;
+    }
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         job.error = "cannot start a transfer";
