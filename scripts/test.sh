@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Tests talk only to servers they start on this machine; anything that would reach for the
+# real game-services server is pointed at a closed local port instead.
+export LACEBLOOM_SERVER_URL=http://127.0.0.1:9
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLACEBLOOM_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
