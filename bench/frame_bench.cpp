@@ -119,7 +119,33 @@ Scene* busyScene(float w, float h) {
     return scene;
 }
 
-void BM_FrameEngineVsBareSdl(benchmark::State& state) {
+// A screen as the game draws it: a 768 x 1024 background scaled to the window height,
+// 30 untransformed items on it and 20 rotated ones.
+Scene* dressUpScene(float w, float h) {
+    Scene* scene = Scene::create();
+    std::vector<uint8_t> rgba(768 * 1024 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const size_t px = i / 4;
+        rgba[i] = static_cast<uint8_t>(px % 768 / 3), rgba[i + 1] = static_cast<uint8_t>(px / 768 / 4);
+        rgba[i + 2] = 180, rgba[i + 3] = 255;
+    }
+    Image* image = Image::create();
+    image->initWithRawData(rgba.data(), 768, 1024);
+    Sprite* background = Sprite::createWithTexture(Texture2D::createWithImage(image));
+    background->setScale(h / 1024);
+    background->setPosition(w / 2, h / 2);
+    scene->addChild(background);
+    Texture2D* disc = discTexture(96);
+    for (int i = 0; i < 50; ++i) {
+        Sprite* s = Sprite::createWithTexture(disc);
+        s->setPosition(40.0f + (i % 5) * 110, 60.0f + (i / 5) * 90);
+        if (i >= 30) s->runAction(RepeatForever::create(RotateBy::create(3, 360)));
+        scene->addChild(s);
+    }
+    return scene;
+}
+
+void measureAgainstBareSdl(benchmark::State& state, Scene* (*makeScene)(float, float)) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Director& d = Director::shared();
@@ -134,7 +160,7 @@ void BM_FrameEngineVsBareSdl(benchmark::State& state) {
         return;
     }
     d.setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    d.runWithScene(busyScene(static_cast<float>(w), static_cast<float>(h)));
+    d.runWithScene(makeScene(static_cast<float>(w), static_cast<float>(h)));
     // Let the particle systems fill up before measuring.
     d.setDrawingEnabled(false);
     for (int i = 0; i < 240; ++i) d.mainLoop(1.0f / 60);
@@ -184,6 +210,9 @@ void BM_FrameEngineVsBareSdl(benchmark::State& state) {
     display.reset();
 }
 
+void BM_FrameEngineVsBareSdl(benchmark::State& state) { measureAgainstBareSdl(state, busyScene); }
+void BM_DressUpScreenVsBareSdl(benchmark::State& state) { measureAgainstBareSdl(state, dressUpScene); }
+
 }  // namespace
 
 BENCHMARK(BM_FrameEngineVsBareSdl)
@@ -191,7 +220,11 @@ BENCHMARK(BM_FrameEngineVsBareSdl)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(false);
+    ->Repetitions(5);
+BENCHMARK(BM_DressUpScreenVsBareSdl)
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(5);
 
 BENCHMARK_MAIN();

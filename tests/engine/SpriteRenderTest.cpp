@@ -23,16 +23,20 @@ struct QuadCase {
     uint8_t opacity;
     Color3B tint;
     bool fastPaths;
+    int texW = 20, texH = 10;
+    // Drawn at the same size frame after frame: scaled once, then copied.
+    bool prescaled = false;
 };
 
 class SpriteCoverage : public SpriteRender, public ::testing::WithParamInterface<QuadCase> {};
 
-// A 20 x 10 white picture centred at (100, 100) covers exactly its rotated, scaled rectangle,
-// in its tint times its opacity over black, and leaves every other pixel alone.
+// A white picture centred at (100, 100) covers exactly its rotated, scaled rectangle, in its
+// tint times its opacity over black, and leaves every other pixel alone.
 TEST_P(SpriteCoverage, CoversItsQuadAndNothingElse) {
     const QuadCase c = GetParam();
-    static_cast<lb::detail::SdlRenderer&>(display_->getRenderer()).setFastPaths(c.fastPaths);
-    const std::string path = writeSolidPng("white.png", 20, 10, Color4B(255, 255, 255, 255));
+    auto& renderer = static_cast<lb::detail::SdlRenderer&>(display_->getRenderer());
+    renderer.setFastPaths(c.fastPaths);
+    const std::string path = writeSolidPng("white.png", c.texW, c.texH, Color4B(255, 255, 255, 255));
     lb::Sprite* sprite = lb::Sprite::create(path);
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(100, 100);
@@ -42,12 +46,13 @@ TEST_P(SpriteCoverage, CoversItsQuadAndNothingElse) {
     sprite->setOpacity(c.opacity);
     sprite->setColor(c.tint);
     scene_->addChild(sprite);
-    drawFrame();
+    for (int i = 0; i < 3; ++i) drawFrame();
+    EXPECT_EQ(renderer.prescaledCount(), c.prescaled ? 1u : 0u);
 
     // SDL's software rasteriser may be off by a little over a pixel along rotated edges.
     const float kEdge = 1.5f;
     const float rad = c.rotation * static_cast<float>(M_PI) / 180;
-    const float halfW = 10 * c.scaleX, halfH = 5 * c.scaleY;
+    const float halfW = c.texW / 2.0f * c.scaleX, halfH = c.texH / 2.0f * c.scaleY;
     int inside = 0, outside = 0;
     for (int y = 0; y < frameH_; ++y) {
         for (int x = 0; x < frameW_; ++x) {
@@ -79,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadCase{"tinted_rotated", 200, 2, 2, 255, Color3B(255, 128, 0), true},
                       QuadCase{"plain", 0, 1, 1, 255, Color3B(255, 255, 255), true},
                       QuadCase{"scaled_tinted_half", 0, 2.5f, 3, 128, Color3B(0, 200, 255), true},
-                      QuadCase{"scaled_geometry_only", 0, 2.5f, 3, 128, Color3B(0, 200, 255), false}),
+                      QuadCase{"scaled_geometry_only", 0, 2.5f, 3, 128, Color3B(0, 200, 255), false},
+                      QuadCase{"large_scaled_once", 0, 1.5f, 2, 128, Color3B(255, 100, 50), true, 100, 60, true},
+                      QuadCase{"large_shrunk_once", 0, 0.5f, 0.75f, 255, Color3B(255, 255, 255), true, 300, 160, true}),
     [](const ::testing::TestParamInfo<QuadCase>& info) { return std::string(info.param.name); });
 
 // Left half red, right half green: flipped, the green half is drawn on the left, with or

@@ -42,6 +42,8 @@ public:
     // The device texture in the current rendering context, re-created on demand when the
     // context changed since it was made; null when there is none.
     SDL_Texture* getSDLTexture();
+    // Changes (to a number never used before in the process) whenever the pixels are uploaded.
+    unsigned long getUploadSerial() const { return uploadSerial_; }
 
 protected:
     Texture2D() = default;
@@ -52,6 +54,7 @@ protected:
 private:
     SDL_Texture* texture_ = nullptr;
     unsigned contextGeneration_ = 0;
+    unsigned long uploadSerial_ = 0;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     bool antiAlias_ = true;
     std::string path_;

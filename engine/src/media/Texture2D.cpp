@@ -70,6 +70,8 @@ bool Texture2D::upload(Image* image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture_ = t;
+    static unsigned long serial = 0;
+    uploadSerial_ = ++serial;
     pixelsWide_ = image->getWidth();
     pixelsHigh_ = image->getHeight();
     return true;

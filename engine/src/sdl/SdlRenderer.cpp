@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Texture2D.h"
 
@@ -32,9 +33,80 @@ SDL_BlendMode toSdlBlend(BlendMode mode) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height) {}
+    : renderer_(renderer), width_(width), height_(height) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                std::strcmp(info.name, "software") == 0 &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
+
+size_t SdlRenderer::prescaledCount() const {
+    size_t n = 0;
+    for (const Prescaled& p : prescaled_) n += p.scaled != nullptr;
+    return n;
+}
+
+bool SdlRenderer::current(const Prescaled& p) {
+    Texture2D* owner = p.owner.get();
+    return owner && owner->getUploadSerial() == p.serial;
+}
+
+void SdlRenderer::dropStalePrescaled() {
+    for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+        if (!current(*it) || it->lastFrame + kPrescaleKeepFrames < frame_) {
+            if (it->scaled) SDL_DestroyTexture(it->scaled);
+            it = prescaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src,
+                                    int w, int h) {
+    for (Prescaled& p : prescaled_) {
+        if (p.owner.get() != owner || !current(p) || p.w != w || p.h != h ||
+            !SDL_RectEquals(&p.src, &src))
+            continue;
+        const bool seenBefore = p.lastFrame < frame_;
+        p.lastFrame = frame_;
+        if (p.scaled || !seenBefore) return p.scaled;
+        // Asked for in two frames: worth scaling once (a size that changes every frame, as
+        // in a zoom, never gets here).
+        SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!scaled) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+            SDL_DestroyTexture(scaled);
+            return nullptr;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderCopy(renderer_, texture, &src, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+        applyClip();
+        p.scaled = scaled;
+        return scaled;
+    }
+    Prescaled candidate;
+    candidate.owner = owner;
+    candidate.serial = owner->getUploadSerial();
+    candidate.src = src;
+    candidate.w = w;
+    candidate.h = h;
+    candidate.lastFrame = frame_;
+    prescaled_.push_back(candidate);
+    return nullptr;
+}
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
+    ++frame_;
+    if (!prescaled_.empty()) dropStalePrescaled();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -50,7 +122,8 @@ void SdlRenderer::endFrame() {
 
 // Recognises the two triangles (bl, br, tr) (bl, tr, tl) of a rectangle that is not rotated,
 // in one colour, with texture coordinates on whole texels; draws it with a copy or a fill.
-bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, const Vertex* v, BlendMode blend) {
+bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, const Vertex* v,
+                                      BlendMode blend) {
     const Vertex& bl = v[0];
     const Vertex& br = v[1];
     const Vertex& tr = v[2];
@@ -100,6 +173,22 @@ bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* texture, const Vertex* v, Ble
         return false;
     if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x1 <= x0 || y1 <= y0) return false;
     const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    if (software_ && flip == SDL_FLIP_NONE) {
+        const int w = static_cast<int>(std::lround(dst.w));
+        const int h = static_cast<int>(std::lround(dst.h));
+        if ((w != src.w || h != src.h) && w * h >= kPrescaleMinArea &&
+            std::fabs(dst.w - w) < 0.01f && std::fabs(dst.h - h) < 0.01f) {
+            if (SDL_Texture* scaled = prescaled(owner, texture, src, w, h)) {
+                const SDL_Rect at{static_cast<int>(std::lround(dst.x)),
+                                  static_cast<int>(std::lround(dst.y)), w, h};
+                SDL_SetTextureBlendMode(scaled, toSdlBlend(blend));
+                SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(scaled, c.a);
+                SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+                return true;
+            }
+        }
+    }
     SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -121,7 +210,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         tex = texture->getSDLTexture();
         if (!tex) return;  // its pixels are gone: draw nothing rather than a blank quad
     }
-    if (fastPaths_ && count == 6 && drawAxisAlignedQuad(tex, vertices, blend)) return;
+    if (fastPaths_ && count == 6 && drawAxisAlignedQuad(texture, tex, vertices, blend)) return;
 
     count -= count % 3;
     scratch_.resize(static_cast<size_t>(count));

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/Renderer.h"
+#include "engine/Texture2D.h"
 
 namespace lb::detail {
 
@@ -29,14 +31,38 @@ public:
     int height() const { return height_; }
     // Turns the copy/fill shortcuts off (every quad through SDL_RenderGeometry).
     void setFastPaths(bool on) { fastPaths_ = on; }
+    // Number of pictures kept scaled to the size they are drawn at (software renderer).
+    size_t prescaledCount() const;
 
 private:
-    bool drawAxisAlignedQuad(SDL_Texture* texture, const Vertex* v, BlendMode blend);
+    // A large picture drawn at the same scaled size frame after frame is scaled once into a
+    // texture of that size, which the software renderer then copies 1:1 (about ten times
+    // cheaper than scaling every frame).
+    struct Prescaled {
+        WeakRef<Texture2D> owner;
+        unsigned long serial = 0;  // the owner's upload the source belongs to
+        SDL_Rect src{0, 0, 0, 0};
+        int w = 0, h = 0;
+        SDL_Texture* scaled = nullptr;  // null while only a candidate
+        unsigned long lastFrame = 0;
+    };
+    static constexpr int kPrescaleMinArea = 128 * 128;
+    static constexpr unsigned long kPrescaleKeepFrames = 120;
+
+    bool drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, const Vertex* v,
+                             BlendMode blend);
+    SDL_Texture* prescaled(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src, int w,
+                           int h);
+    static bool current(const Prescaled& p);
+    void dropStalePrescaled();
     void applyClip();
 
     SDL_Renderer* renderer_;
     int width_, height_;
     bool fastPaths_ = true;
+    bool software_ = false;
+    unsigned long frame_ = 0;
+    std::vector<Prescaled> prescaled_;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
 };
