@@ -43,6 +43,7 @@ def main():
     if args.only in (None, "pictures"):
         contact.sheets(reg, os.path.join(HERE, "out"))
         contact.compositions(args.out, os.path.join(HERE, "out"))
+        contact.overlays(args.out, os.path.join(HERE, "out"))
     print("wrote %d pictures and %d other files under %s" % (len(reg.pictures), len(reg.files), args.out))
 
 

@@ -381,7 +381,7 @@ def _daily_bonus(reg):
     def board(d):
         out = ui.panel(d, 6, 40, BOARD_W - 12, BOARD_H - 50, "#fff1d6", "#ffb347", 40)
         out += ui.ribbon(d, BOARD_W / 2, 62, 330, 70, "Daily Bonus", colour="#ffb347", size=34)
-        out.append(text(BOARD_W / 2, 150, "Come back every day for a surprise!", 19, fill="#a0522d"))
+        out.append(text(BOARD_W / 2, BOARD_H - 0.12 * BOARD_H, "Come back every day for a surprise!", 20, fill="#a0522d"))
         out += scenes.sparkles(30, 8, (30, 120, BOARD_W - 30, BOARD_H - 30), col=GOLD, rmin=5, rmax=10)
         return out
     reg.svg("DailyBonus/StatusBoard/background.png", single(BOARD_W, BOARD_H, board), keep_canvas=True)
@@ -389,10 +389,16 @@ def _daily_bonus(reg):
     reg.svg("DailyBonus/StatusBoard/day_box.png", single(72, 100, lambda d: [
         rect(3, 5, 66, 92, 14, fill=shade("#ffb347", 0.75)), rect(3, 3, 66, 90, 14, fill=doc_grad(d), stroke=INK, sw=3),
         rect(9, 62, 54, 24, 8, fill="#ffe7c2")]), keep_canvas=True)
-    reg.svg("DailyBonus/StatusBoard/box_last.png", single(150, 130, lambda d: [
-        rect(4, 8, 142, 118, 20, fill=shade(ROSE, 0.7)), rect(4, 4, 142, 118, 20, fill=d.linear([(0, "#fff3f8"), (1, "#ffc7dc")]), stroke=INK, sw=4),
-        path(star_points(20, 20, 12, 5), fill=GOLD, stroke=INK, sw=2), path(star_points(130, 20, 12, 5), fill=GOLD, stroke=INK, sw=2)]),
-        keep_canvas=True)
+    def last_box(d):
+        # wide and tall: the day strip passes over its upper half, its reward shows below the strip
+        w, h = d.width, d.height
+        out = [rect(4, 10, w - 8, h - 14, 26, fill=shade(ROSE, 0.7)),
+               rect(4, 4, w - 8, h - 14, 26, fill=d.linear([(0, "#fff3f8"), (1, "#ffc7dc")]), stroke=INK, sw=4)]
+        out += ui.ribbon(d, w / 2, h - 34, 200, 44, "Grand prize!", colour=ROSE, size=24)
+        for x in (40, w - 40):
+            out.append(path(star_points(x, h * 0.62, 16, 7), fill=GOLD, stroke=INK, sw=2))
+        return out
+    reg.svg("DailyBonus/StatusBoard/box_last.png", single(360, 240, last_box), keep_canvas=True)
     reg.svg("DailyBonus/StatusBoard/tick.png", single(44, 44, ui.tick), keep_canvas=True)
 
     def popup(d):

@@ -242,3 +242,85 @@ def _grid_column(s, frame_at, fmt, first, scale):
             lock = Image.open(os.path.join(s.root, "Game UI/lock.png"))
             s.put("Game UI/lock.png", px=(cx, cy + box.height / 2 - 0.2 * lock.height))
         y -= 1.35 * box.height
+
+
+def overlays(root, out_dir):
+    """The pop-ups over the main menu, with their texts as the game writes them."""
+    grobold = os.path.join(root, "Fonts/GROBOLD.ttf")
+    arial = os.path.join(root, "Fonts/Arial.ttf")
+    # daily-bonus board with its boxes (strip offset as the board sets it)
+    s = Scene(root, "0_MainMenuScene/background.png")
+    bgim = Image.open(os.path.join(root, "DailyBonus/StatusBoard/background.png"))
+    bw, bh = bgim.size
+    ox, oy = (W - bw) / 2, (H - bh) / 2          # board's bottom-left in top-down terms: (ox, oy + bh)
+    s.put("DailyBonus/StatusBoard/background.png", px=(W / 2, H / 2))
+    s.put("DailyBonus/StatusBoard/cross.png", px=(ox + 0.85 * bw, oy + bh - 0.77 * bh))
+    box = Image.open(os.path.join(root, "DailyBonus/StatusBoard/day_box.png"))
+    last = Image.open(os.path.join(root, "DailyBonus/StatusBoard/box_last.png"))
+    d = ImageDraw.Draw(s.im)
+    f = ImageFont.truetype(arial, int(17.5 * 1.5))
+    lx, ly = ox + 0.5 * bw, oy + bh - 0.42 * bh
+    s.put("DailyBonus/StatusBoard/box_last.png", px=(lx, ly))
+    rewards = ["Purse_5", "Purse_6", "lipstick_7", "Hair_5", "Shoe_5", "Dress_5"]
+    grid = {"Purse": "4_Dressup scene/Grid Items/Purses/%s.png", "lipstick": "3_MakeupScene/Grid Items/Lipstick/%s.png",
+            "Hair": "4_Dressup scene/Dressup items/Hair/%s.png", "Shoe": "4_Dressup scene/Grid Items/Shoes/%s.png",
+            "Dress": "4_Dressup scene/Grid Items/Dress/%s.png"}
+    for k in range(1, 6):
+        x = ox + 0.18 * bw + (0.13 * k - 0.12) * bw
+        y = oy + bh - (0.238 * bh + 0.47 * bh - 0.2 * bh)
+        if x > ox + 0.82 * bw:
+            break
+        s.put("DailyBonus/StatusBoard/day_box.png", px=(x, y))
+        item = rewards[k - 1]
+        s.put(grid[item.split("_")[0]] % item, px=(x, y + box.height / 2 - 0.39 * box.height), scale=0.5)
+        if k <= 3:
+            s.put("DailyBonus/StatusBoard/tick.png", px=(x, y + box.height / 2 - 0.4 * box.height))
+        d = ImageDraw.Draw(s.im)
+        d.text((x, y + box.height / 2 - 0.8 * box.height), "Day%d" % k, fill=(0, 0, 0), font=f, anchor="mm")
+    s.put("4_Dressup scene/Grid Items/Veils/Veils_7.png", px=(lx, ly + last.height / 2 - 0.39 * last.height), scale=0.5)
+    d = ImageDraw.Draw(s.im)
+    d.text((lx, ly + last.height / 2 - 0.8 * last.height), "Day44", fill=(0, 0, 0), font=f, anchor="mm")
+    s.guides(banner=False).save(os.path.join(out_dir, "compose_dailyboard.png"))
+    # reward pop-up
+    s = Scene(root, "0_MainMenuScene/background.png")
+    pop = Image.open(os.path.join(root, "DailyBonus/Popup/background.png"))
+    s.put("DailyBonus/Popup/background.png", px=(W / 2, H / 2))
+    px0, py0 = (W - pop.width) / 2, (H - pop.height) / 2
+    s.put("DailyBonus/Popup/okay.png", px=(px0 + 0.5 * pop.width, py0 + pop.height - 0.38 * pop.height))
+    d = ImageDraw.Draw(s.im)
+    msg = "Hey You have unlocked \n a Dress. Keep returning each day to unlock \n new cool items"
+    d.multiline_text((px0 + 0.51 * pop.width, py0 + pop.height - 0.53 * pop.height), msg, fill=(255, 251, 131),
+                     font=ImageFont.truetype(grobold, 22), anchor="md", align="center")
+    # locked-item banner held up at the bottom
+    ban = Image.open(os.path.join(root, "DailyBonus/background.png"))
+    s.put("DailyBonus/background.png", px=(W / 2, H - ban.height / 2))
+    s.guides(banner=False).save(os.path.join(out_dir, "compose_popups.png"))
+    # exit dialog and privacy panel
+    s = Scene(root, "0_MainMenuScene/background.png")
+    bw, bh = 0.7 * W, 0.4 * W
+    d = ImageDraw.Draw(s.im)
+    d.rectangle([W / 2 - bw / 2, H / 2 - bh / 2, W / 2 + bw / 2, H / 2 + bh / 2], fill=(139, 119, 101))
+    s.put("Popup/background.png", px=(W / 2, H / 2))
+    d = ImageDraw.Draw(s.im)
+    d.text((W / 2, H / 2 + bh / 2 - 0.65 * bh), "Do you want to quit ?", fill=(0, 0, 0), font=ImageFont.truetype(grobold, 40), anchor="mm")
+    s.put("Popup/yes.png", px=(W / 2 - bw / 2 + 0.75 * bw, H / 2 + bh / 2 - 0.25 * bh))
+    s.put("Popup/no.png", px=(W / 2 - bw / 2 + 0.3 * bw, H / 2 + bh / 2 - 0.25 * bh))
+    s.guides(banner=False).save(os.path.join(out_dir, "compose_exit.png"))
+    s = Scene(root, "0_MainMenuScene/background.png")
+    panel = Image.open(os.path.join(root, "VelkoParentalControls/ppx_background.png"))
+    head = Image.open(os.path.join(root, "VelkoParentalControls/ppx_header.png"))
+    acc = Image.open(os.path.join(root, "VelkoParentalControls/ppx_accept.png"))
+    icon = Image.open(os.path.join(root, "Icon@2x.png"))
+    s.put("VelkoParentalControls/ppx_background.png", px=(W / 2, H / 2))
+    x0, y1 = (W - panel.width) / 2, (H + panel.height) / 2
+    s.put("VelkoParentalControls/ppx_header.png", px=(x0 + panel.width / 2, y1 - panel.height + head.height / 2))
+    s.put("Icon@2x.png", px=(x0 + panel.width / 2 - head.width / 2 + 0.9 * icon.width, y1 - panel.height + head.height / 2))
+    s.put("VelkoParentalControls/ppx_accept.png", px=(x0 + panel.width / 2, y1 - (0.5 * acc.height + 10)))
+    d = ImageDraw.Draw(s.im)
+    body = ("PRIVACY POLICY:\nAs a designer of kids games, we understand how\nimportant privacy is in this modern, digital world.\n"
+            "You can read our privacy policy here: ...\n\nADVERTISEMENT:\nThis app contains advertisements which may take\nyou outside of our app.")
+    d.multiline_text((x0 + 0.1 * acc.width, y1 - 1.9 * acc.height - 0.4 * panel.height), body, fill=(0, 0, 0), font=ImageFont.truetype(arial, 20))
+    lf = ImageFont.truetype(arial, 20)
+    lw = d.textlength("Privacy Policy", font=lf)
+    d.text((x0 + 0.6 * lw, y1 - 0.8 * 23), "Privacy Policy", fill=(0, 0, 255), font=lf, anchor="mm")
+    s.guides(banner=False).save(os.path.join(out_dir, "compose_privacy.png"))

@@ -167,7 +167,7 @@ def end_music():
     prog = ["C", "G", "C", "F", "C", "G", "C", "C", "F", "C", "G", "C"]
     theme = [(67, 1), (72, 1.5), (72, 0.5), (72, 2), (67, 1), (74, 1), (71, 1), (72, 4), (None, 1),
              (67, 1), (72, 1.5), (72, 0.5), (72, 2), (67, 1), (77, 1), (76, 0.5), (74, 0.5), (72, 1), (71, 1), (72, 3)]
-    second = [(77, 1), (76, 1), (74, 1), (72, 1), (72, 2), (74, 1), (76, 1), (79, 2), (74, 2), (72, 4), (None, 4)]
+    second = [(77, 1), (76, 1), (74, 1), (72, 1), (72, 2), (74, 1), (76, 1), (79, 2), (74, 2), (72, 4)]
     mel = seq(theme, 0) + seq(second, 32)
     return render_song(92, prog, mel, drums=False, seed=7, bell_amp=0.26)
 
@@ -180,7 +180,7 @@ def _t(seconds):
 def click():
     t = _t(0.09)
     f = 1400 * np.exp(-t * 25) + 500
-    x = np.sin(2 * np.pi * np.cumsum(f) / RATE) * np.exp(-t * 55)
+    x = np.sin(2 * np.pi * (np.cumsum(f) - f[0]) / RATE) * np.exp(-t * 55) * np.minimum(1, t / 0.002)
     return 0.8 * x
 
 
