@@ -138,7 +138,9 @@ int surfaceLifecycleInFreshProcess() {
 
 TEST(SurfaceCreated, SecondSurfaceRestoresInsteadOfRelaunching) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(surfaceLifecycleInFreshProcess()), ::testing::ExitedWithCode(0), "");
+    // _Exit: the child's verdict is its exit code alone, not the end-of-process clean-up of the
+    // engine's process-wide caches.
+    EXPECT_EXIT(std::_Exit(surfaceLifecycleInFreshProcess()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DailyBonusRewards, FortyFourEntriesInTheirOrder) {
