@@ -14,7 +14,8 @@ class Image;
 
 // Pixels on the drawing device. A texture of P pixels is P / content scale factor points.
 // A texture made from a file can be loaded again from it after the rendering context was
-// re-created; one made from pixels in memory keeps a copy of them for that.
+// re-created; one made from pixels in memory keeps a copy of them for that. Like everything
+// that draws, textures belong to the main thread.
 class Texture2D : public Object {
 public:
     // Null when there is no rendering context or the upload fails (logged).
