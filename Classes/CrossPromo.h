@@ -7,7 +7,7 @@
 // One promoted game of the maker: where its icon comes from and lies on the device, the store
 // link and the package that hides it once installed.
 class CrossPromo : public lb::Object {
-public:
+  public:
     // An empty record.
     static CrossPromo* create();
     // A record with every field set; the texts are copied.
@@ -27,12 +27,14 @@ public:
     virtual const std::string& getMarketUrl() const { return marketUrl; }
     virtual void setMarketUrl(const std::string& value) { marketUrl = value; }
     virtual const std::string& getGameImplementationKey() const { return gameImplementationKey; }
-    virtual void setGameImplementationKey(const std::string& value) { gameImplementationKey = value; }
+    virtual void setGameImplementationKey(const std::string& value) {
+        gameImplementationKey = value;
+    }
     virtual const std::string& getPackageName() const { return packageName; }
     virtual void setPackageName(const std::string& value) { packageName = value; }
     virtual bool init() { return true; }
 
-private:
+  private:
     CrossPromo() = default;
 
     int priority = 0;

@@ -13,7 +13,7 @@ class VelkoServiceDelegate;
 // The game's entry to the game-services server client: one instance for the process, owning
 // the HTTP service that does the work.
 class VelkoGRPServer : public lb::Object {
-public:
+  public:
     // The process-wide facade, created with its service on first call.
     static VelkoGRPServer* instance();
 
@@ -30,7 +30,7 @@ public:
 
     VelkoHTTPServiceX* getHTTPService() const { return httpService; }
 
-private:
+  private:
     VelkoGRPServer() = default;
     bool init();
 

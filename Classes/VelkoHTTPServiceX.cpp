@@ -212,8 +212,8 @@ void VelkoHTTPServiceX::onImageDownLoaded(lb::HttpClient* client, lb::HttpRespon
     lb::log("response code: %ld", response->getResponseCode());
     if (!response->isSucceed()) {
         lb::log("response failed");
-        lb::log("error buffer: %s", client ? client->getErrorBuffer().c_str()
-                                           : response->getErrorBuffer().c_str());
+        lb::log("error buffer: %s",
+                client ? client->getErrorBuffer().c_str() : response->getErrorBuffer().c_str());
         return;
     }
     const std::vector<char>& data = response->getResponseData();
@@ -222,8 +222,8 @@ void VelkoHTTPServiceX::onImageDownLoaded(lb::HttpClient* client, lb::HttpRespon
     const std::string fileName = iconFileName(tag);
     const std::string path = lb::FileUtils::shared().getWritablePath() + fileName;
     lb::Image* image = lb::Image::create();
-    bool decoded = image->initWithImageData(reinterpret_cast<const uint8_t*>(data.data()),
-                                            data.size());
+    bool decoded =
+        image->initWithImageData(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     lb::log("name == %s", fileName.c_str());
     lb::log("image saved writable path %s", path.c_str());
     if (decoded && image->saveToFile(path, true)) {
@@ -422,10 +422,12 @@ bool VelkoHTTPServiceX::parseCrossPromo(json_t* object, bool failToEmpty) {
             break;
         }
         const std::string localPath = iconPath(name);
-        list->addObject(CrossPromo::create(priority, name, icon, localPath, link, key, packageName));
-        lb::log("SDK::cPromoObj Name : %s, Image url : %s, LocalImagePath : %s , Market url == %s, "
-                "Package Name : %s",
-                name.c_str(), icon.c_str(), localPath.c_str(), link.c_str(), packageName.c_str());
+        list->addObject(
+            CrossPromo::create(priority, name, icon, localPath, link, key, packageName));
+        lb::log(
+            "SDK::cPromoObj Name : %s, Image url : %s, LocalImagePath : %s , Market url == %s, "
+            "Package Name : %s",
+            name.c_str(), icon.c_str(), localPath.c_str(), link.c_str(), packageName.c_str());
         downLoadImageWithParams(icon, name);
     }
 
@@ -475,14 +477,14 @@ lb::Array* VelkoHTTPServiceX::sortPriorities(lb::Array* list) {
 
 std::string VelkoHTTPServiceX::iconFileName(const std::string& gameName) {
     if (isPlainFileName(gameName)) return gameName + ".png";
-    // Any other name: separators and control characters become '_', a dot after a dot becomes
-    // '_', the result is cut (at a character boundary) and tagged with a hash of the original so
-    // that different names keep different files.
+    // Any other name: separators and control characters become '_', so does a dot at the start
+    // or after a dot; the result is cut (at a character boundary) and tagged with a hash of the
+    // original so that different names keep different files.
     std::string safe;
     for (unsigned char c : gameName) {
         char out = static_cast<char>(c);
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) out = '_';
-        if (out == '.' && !safe.empty() && safe.back() == '.') out = '_';
+        if (out == '.' && (safe.empty() || safe.back() == '.')) out = '_';
         safe.push_back(out);
     }
     const size_t keep = kMaxIconNameBytes - 9;

@@ -21,7 +21,7 @@ class VelkoServiceDelegate;
 // falls back to it (or to the packaged default) for any part the server got wrong. Results go
 // to the delegate on the main thread.
 class VelkoHTTPServiceX : public lb::Object {
-public:
+  public:
     // Which parts of an answer to deliver.
     static constexpr int kScopeAll = 0;
     static constexpr int kScopeAdPlacements = 1;
@@ -87,7 +87,7 @@ public:
     // Writable folder + iconFileName.
     static std::string iconPath(const std::string& gameName);
 
-private:
+  private:
     VelkoHTTPServiceX() = default;
 
     // Takes "crossPromoMode" from the document when it is true or false.

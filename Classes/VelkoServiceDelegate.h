@@ -9,14 +9,14 @@ class Dictionary;
 // Both calls arrive on the main thread, the ad configuration first; each at most once per
 // request cycle. The client does not own its delegate.
 class VelkoServiceDelegate {
-public:
+  public:
     // The promoted games sorted by priority (never null, possibly empty) and whether the super
     // cross-promotion mode is on.
     virtual void onCrossPromoResponse(lb::Array* list, bool superCrossPromoMode) = 0;
     // Placement tag to ordered list of NetworkAdObj, or null when no configuration could be read.
     virtual void onAdMediationResponse(lb::Dictionary* dictionary) = 0;
 
-protected:
+  protected:
     // Not deleted through this interface: the implementer owns its own lifetime.
     ~VelkoServiceDelegate() = default;
 };

@@ -1,0 +1,250 @@
+// Reading saved and default answers: scopes, fall-backs, ordering and the checks on each part.
+
+#include <set>
+
+#include "FileOperation.h"
+#include "ServerTestSupport.h"
+#include "VelkoHTTPServiceX.h"
+
+using namespace servertest;
+
+namespace {
+
+// Icons of these documents point at a closed port: their downloads fail and leave no file.
+class SavedAnswerTest : public ServerClientFixture {
+  protected:
+    void SetUp() override {
+        ServerClientFixture::SetUp();
+        icons = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+        service = VelkoHTTPServiceX::create();
+        service->setDelagate(&delegate);
+    }
+    void TearDown() override {
+        service.reset();
+        ServerClientFixture::TearDown();
+    }
+    json_t* promo(std::vector<std::pair<int, const char*>> games) {
+        std::vector<json_t*> list;
+        for (auto& g : games) list.push_back(game(g.first, g.second, icons + g.second + ".png"));
+        return crossPromo(list);
+    }
+
+    std::string icons;
+    RecordingDelegate delegate;
+    lb::Ref<VelkoHTTPServiceX> service;
+};
+
+TEST_F(SavedAnswerTest, FirstRunOfflineDeliversThePackagedDefault) {
+    setOnline(false);
+    service->makeGameImplementationCall("bf3e2c0a-eebc-4f57-acce-2d8ea22012f7", "", "");
+    pumpHttp();
+
+    ASSERT_EQ(delegate.calls.size(), 2u);
+    EXPECT_EQ(delegate.calls[0],
+              "ads at_launch=[ADMOB#0/1/Interstitial HEYZAP#1/2/Interstitial "
+              "CHARTBOOST#2/3/Interstitial ADMOB#3/1/Banner] at_mid=[] "
+              "at_end=[CHARTBOOST#0/1/Interstitial]");
+    EXPECT_EQ(
+        delegate.calls[1].rfind("games FALSE Princess Salon Makeover(1) Baby Care Nursery(2)", 0),
+        0u)
+        << delegate.calls[1];
+    EXPECT_EQ(delegate.games.size(), 10u);
+    EXPECT_FALSE(fs::exists(cacheFile())) << "the default answer is not copied into the cache";
+    EXPECT_TRUE(logged("SDK::Reading game implementation From File"));
+}
+
+TEST_F(SavedAnswerTest, CorruptCacheEndsInTheFailureCallbacks) {
+    const std::string torn = R"({"adPlacementPriorities":[{"adPlacementTag":"at_la)";
+    writeWhole(cacheFile(), torn);
+    setOnline(false);
+    service->makeGameImplementationCall("key", "", "");
+
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"ads null", "games FALSE"}));
+    EXPECT_EQ(takeStderr().rfind("error: on line 1: ", 0), 0u);
+    EXPECT_EQ(readWhole(cacheFile()), torn);
+}
+
+TEST_F(SavedAnswerTest, NoCacheAndNoDefaultDeliversNothingUsable) {
+    useResourceRoot(writable.string());  // no "SampleJson.txt" there
+    for (int scope : {0, 1, 2}) {
+        SCOPED_TRACE(scope);
+        delegate.calls.clear();
+        service->getGameImplementationFromFile(scope);
+        std::vector<std::string> expected;
+        if (scope != 2) expected.push_back("ads null");
+        if (scope != 1) expected.push_back("games FALSE");
+        EXPECT_EQ(delegate.calls, expected);
+    }
+    EXPECT_EQ(takeStderr(), "");
+}
+
+TEST_F(SavedAnswerTest, ScopesDeliverTheirParts) {
+    const std::string text =
+        answer({placement("at_end", {network("ADMOB", "Interstitial", 4)})}, promo({{1, "One"}}));
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {0, {"ads at_end=[ADMOB#0/4/Interstitial]", "games FALSE One(1)"}},
+        {1, {"ads at_end=[ADMOB#0/4/Interstitial]"}},
+        {2, {"games FALSE One(1)"}},
+    };
+    for (const auto& [scope, calls] : cases) {
+        SCOPED_TRACE(scope);
+        delegate.calls.clear();
+        EXPECT_EQ(service->parseResponseFromFile(text.c_str(), scope), 1);
+        EXPECT_EQ(delegate.calls, calls);
+    }
+}
+
+TEST_F(SavedAnswerTest, WithoutAdPlacementsScopeZeroSendsNoGames) {
+    const std::string text = R"({"crossPromo":{"crossPromoDetails":[{"priority":1,"gameImpl":{
+        "gameImplementationName":"One","icon":"x","link":"l","gameImplementationKey":"k",
+        "packageName":"p"}}]}})";
+    EXPECT_EQ(service->parseResponseFromFile(text.c_str(), 0), 0);
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"ads null"});
+    EXPECT_EQ(takeStderr(), "error: Ad Placement Priorities is not a valid JSON Array\n");
+    EXPECT_TRUE(logged("SDK::Sending Ad Mediation Delegate"));
+
+    delegate.calls.clear();
+    service->parseResponseFromFile(text.c_str(), 2);
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"games FALSE One(1)"});
+}
+
+TEST_F(SavedAnswerTest, EqualPrioritiesKeepTheirOrder) {
+    const std::string text = answer({}, promo({{3, "A"}, {1, "B"}, {3, "C"}, {2, "D"}}));
+    service->parseResponseFromFile(text.c_str(), 2);
+
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"games FALSE B(1) D(2) A(3) C(3)"});
+    ASSERT_EQ(service->getCrossPromoList()->count(), 4u);
+    EXPECT_EQ(service->getCrossPromoList()->at<CrossPromo>(2)->getName(), "A");
+    EXPECT_TRUE(logged("Sorted Array Count End 4"));
+    // Downloads start while the document is read, in document order.
+    std::vector<std::string> started;
+    for (const auto& line : logLines)
+        if (line.rfind("gameName == ", 0) == 0) started.push_back(line.substr(12));
+    EXPECT_EQ(started, (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+TEST_F(SavedAnswerTest, LaterPlacementWithTheSameTagWins) {
+    const std::string text =
+        answer({placement("at_launch", {network("ADMOB", "Interstitial", 1)}),
+                placement("at_launch", {network("HEYZAP", "Interstitial", 2)})},
+               nullptr);
+    service->parseResponseFromFile(text.c_str(), 1);
+    EXPECT_EQ(delegate.calls, std::vector<std::string>{"ads at_launch=[HEYZAP#0/2/Interstitial]"});
+}
+
+TEST_F(SavedAnswerTest, NetworkIndicesFollowTheDocumentNotThePriorities) {
+    const std::string text = R"({"adPlacementPriorities":[{"adPlacementTag":"at_mid",
+        "adPriorities":[{"adNetworkName":"VUNGLE","adTypeTag":"Video","priority":9},
+                        {"adNetworkName":"ADMOB","adTypeTag":"Banner","priority":-3},
+                        {"adNetworkName":"INMOBI","adTypeTag":"Interstitial","priority":"5"}]}]})";
+    service->parseResponseFromFile(text.c_str(), 1);
+    EXPECT_EQ(delegate.calls,
+              std::vector<std::string>{"ads at_mid=[VUNGLE#0/9/Video ADMOB#1/-3/Banner "
+                                       "INMOBI#2/0/Interstitial]"});
+    EXPECT_TRUE(logged("SDK::Network id: 1 | Name: ADMOB | Priority : -3 | Type: Banner"));
+}
+
+TEST_F(SavedAnswerTest, CrossPromoModeOnlyForTrueAndFalse) {
+    struct Case {
+        bool before;
+        const char* value;  // JSON text of "crossPromoMode", null: absent
+        bool after;
+    };
+    const std::vector<Case> cases = {
+        {false, "true", true},     {true, "false", false}, {false, "\"true\"", false},
+        {true, "\"false\"", true}, {true, "1", true},      {false, "null", false},
+        {true, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "absent");
+        delegate.calls.clear();
+        service->setSuperCrossPromoMode(c.before);
+        std::string text = answer({}, promo({{1, "One"}}));
+        if (c.value) text = std::string("{\"crossPromoMode\":") + c.value + "," + text.substr(1);
+        service->parseResponseFromFile(text.c_str(), 2);
+        EXPECT_EQ(service->getSuperCrossPromoMode(), c.after);
+        EXPECT_EQ(delegate.calls,
+                  std::vector<std::string>{std::string("games ") + (c.after ? "TRUE" : "FALSE") +
+                                           " One(1)"});
+    }
+}
+
+TEST_F(SavedAnswerTest, FallingBackTakesTheCachedMode) {
+    writeWhole(cacheFile(), answer({placement("at_end", {network("ADMOB", "Interstitial", 1)})},
+                                   nullptr, json_true()));
+    // Live: mode false, bad ad part, good games. The ad part comes from the cache, which says
+    // true, and the live games go out with that.
+    service->handleGameImplementationBody(
+        answer({json_integer(7)}, promo({{1, "Live"}}), json_false()));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"ads at_end=[ADMOB#0/1/Interstitial]",
+                                                        "games TRUE Live(1)"}));
+    EXPECT_TRUE(logged("crossPromoMode = FALSE"));
+    EXPECT_TRUE(logged("crossPromoMode = TRUE"));
+}
+
+// Left to us: an element lacking one of its texts, or holding a non-string there, is a
+// structural error of its part.
+TEST_F(SavedAnswerTest, MissingOrNonStringTextRejectsThePart) {
+    const std::string ok =
+        R"("gameImplementationName":"G","icon":"i","link":"l","gameImplementationKey":"k")";
+    // The first four hold no "crossPromo", so their game list goes out empty anyway.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {R"({"adPlacementPriorities":[{"adPriorities":[]}]})", {"ads null", "games FALSE"}},
+        {R"({"adPlacementPriorities":[{"adPlacementTag":5,"adPriorities":[]}]})",
+         {"ads null", "games FALSE"}},
+        {R"({"adPlacementPriorities":[{"adPlacementTag":"t","adPriorities":[{"adNetworkName":"ADMOB","priority":1}]}]})",
+         {"ads null", "games FALSE"}},
+        {R"({"adPlacementPriorities":[{"adPlacementTag":"t","adPriorities":[{"adNetworkName":null,"adTypeTag":"Banner"}]}]})",
+         {"ads null", "games FALSE"}},
+        {R"({"adPlacementPriorities":[],"crossPromo":{"crossPromoDetails":[{"gameImpl":{)" + ok +
+             "}}]}}",
+         {"ads", "games FALSE"}},
+        {R"({"adPlacementPriorities":[],"crossPromo":{"crossPromoDetails":[{"gameImpl":{)" + ok +
+             R"(,"packageName":["p"]}}]}})",
+         {"ads", "games FALSE"}},
+    };
+    for (const auto& [text, calls] : cases) {
+        SCOPED_TRACE(text);
+        delegate.calls.clear();
+        takeStderr();
+        EXPECT_EQ(service->parseResponseFromFile(text.c_str(), 0), 0);
+        EXPECT_EQ(delegate.calls, calls);
+        EXPECT_NE(takeStderr().find("is not a string"), std::string::npos);
+    }
+}
+
+TEST(IconFileName, PlainNamesStayOthersBecomeSafe) {
+    EXPECT_EQ(VelkoHTTPServiceX::iconFileName("Princess Salon Makeover"),
+              "Princess Salon Makeover.png");
+    EXPECT_EQ(VelkoHTTPServiceX::iconFileName("Ballet Star: Tutu & Co."),
+              "Ballet Star: Tutu & Co..png");
+
+    const std::vector<std::string> unsafe = {"../../x",
+                                             "a/b",
+                                             "a\\b",
+                                             "..",
+                                             "",
+                                             "tab\there",
+                                             std::string("nul\0x", 5),
+                                             "bell\x7f",
+                                             std::string(300, 'n'),
+                                             std::string(200, 'a') + "/..",
+                                             "\xc3\xa9" + std::string(130, 'e')};
+    std::set<std::string> seen;
+    for (const std::string& name : unsafe) {
+        SCOPED_TRACE(name);
+        const std::string safe = VelkoHTTPServiceX::iconFileName(name);
+        EXPECT_EQ(safe.find('/'), std::string::npos);
+        EXPECT_EQ(safe.find('\\'), std::string::npos);
+        EXPECT_EQ(safe.substr(0, safe.size() - 4).find(".."), std::string::npos);
+        for (unsigned char c : safe) EXPECT_TRUE(c >= 0x20 && c != 0x7f);
+        EXPECT_LE(safe.size(), 128u + 4u);
+        EXPECT_EQ(safe.substr(safe.size() - 4), ".png");
+        // ("a/b" and "a\\b" clean up alike; the hash of the original keeps them apart.)
+        EXPECT_TRUE(seen.insert(safe).second) << "two names share one file";
+        EXPECT_EQ(VelkoHTTPServiceX::iconPath(name),
+                  lb::FileUtils::shared().getWritablePath() + safe);
+    }
+}
+
+}  // namespace
