@@ -250,9 +250,9 @@ def _dressup(reg):
         d = canvas()
         d.add(placed(d, DRESS_EYES, DRESS_S, items.dress(d, i, px)))
         reg.svg("4_Dressup scene/Dressup items/Dress/Dress_%d.png" % n, d, center=pos(0.42, 0.425), group="dress")
-        gs = 7.6
+        gs = 7.9
         d = Doc(150, 170)
-        d.add(girls.place(75, 170 - 23.6 * gs, gs, items.dress(d, i, 1.0 / gs)))
+        d.add(girls.place(75, 168 - 23.6 * gs, gs, items.dress(d, i, 0.75 / gs)))
         reg.svg("4_Dressup scene/Grid Items/Dress/Dress_%d.png" % n, d, keep_canvas=True)
     for i in range(9):
         n = i + 1

@@ -99,17 +99,15 @@ def dress(doc, i, px):
     line = mix(shade(col, 0.6), INK, 0.6)
     sw = 3.5 * px
     left, right, hw = _skirt_outline(spec["skirt"])
-    # right outline reversed so that the skirt is one closed shape
-    rev = right.split(" C ")
-    pts = [p.split() for p in rev]
-    skirt = left + " L %.2f 23.1" % -hw
-    skirt = left + " " + "L %.2f 23.1" % -hw + _hem(-hw, 9).replace("Q", "Q") if False else left
-    # build: left outline down, hem across, right outline up
-    skirt = left + _hem(-hw, 1, depth=0)  # placeholder, replaced below
-    right_up = _reverse_path(right)
-    skirt = left + _hem_lr(-hw, hw, 10) + " " + right_up + " Z"
-    fill = doc.linear([(0, shade(col, 1.05) if col != "#ffffff" else col), (0.7, col), (1, shade(col, 0.9))])
+    skirt = left + _hem_lr(-hw, hw, 10) + " " + _reverse_path(right) + " Z"
+    # light falls on the middle of the skirt; the sides turn away
+    fill = doc.linear([(0, shade(col, 0.88)), (0.3, col), (0.5, shade(col, 1.5) if col != "#ffffff" else col),
+                       (0.7, col), (1, shade(col, 0.86))], 0, 0, 1, 0)
     out = [path(skirt, fill=fill, stroke=line, sw=sw)]
+    if spec["skirt"] == "ball":
+        over = ("M -1.3 7.9 C -2.0 9.5 -2.4 12 -3.2 15 C -3.9 18 -4.6 20.5 -4.9 22.2"
+                + _hem_lr(-4.9, 4.9, 8, y=22.2, depth=0.55) + " C 4.6 20.5 3.9 18 3.2 15 C 2.4 12 2.0 9.5 1.3 7.9 Z")
+        out.append(path(over, fill=WHITE, opacity=0.35, stroke=WHITE, sw=2.5 * px))
     # soft folds
     for x in (-0.55, 0.0, 0.55):
         out.append(path("M %.2f 9.5 C %.2f 14 %.2f 19 %.2f 22.6" % (x * 1.6, x * 3.2, x * 4.8, x * 6.0 * hw / 6.2),
@@ -161,6 +159,9 @@ def dress(doc, i, px):
             out.append(path("M %.2f 4.3 C %.2f 3.8 %.2f 3.4 %.2f 3.3" % (s * 1.3, s * 1.35, s * 1.55, s * 1.7),
                             stroke=col, sw=0.22))
     out.append(path(bod, fill=bfill, stroke=line, sw=sw))
+    out.append(path("M -1.25 4.75 Q -0.95 5.0 -0.65 4.75 Q -0.35 5.0 0 4.85 Q 0.35 5.0 0.65 4.75 Q 0.95 5.0 1.25 4.75",
+                    stroke=shade(acc, 1.1), sw=2.2 * px))
+    out.append(path("M 0 4.6 L 0 7.9", stroke=shade(col, 0.9), sw=2 * px))
     if top == "puff":
         for s in (-1, 1):
             out.append(path(girls.scallop(s * 2.05, 3.85, 0.55, 0.5, 7, 0.1), fill=bfill, stroke=line, sw=sw))

@@ -52,9 +52,10 @@ def splash(doc, brand):
     r = min(w, h) * 0.17
     out.append(circle(cx, cy, r * 1.45, fill=WHITE, opacity=0.6))
     out += mascot(doc, brand, cx, cy, r)
-    size = min(w, h) * 0.1
-    out.append(text(cx, cy + r * 1.45 + size * 1.1, b["name"], size, fill=WHITE, stroke=shade(b["b"], 0.7), sw=size * 0.22))
-    out.append(text(cx, cy + r * 1.45 + size * 1.1, b["name"], size, fill=WHITE))
+    # the name must fit the 576 px that a 9:16 phone shows of a portrait picture
+    size = min(w, h) * 0.064
+    out.append(text(cx, cy + r * 1.45 + size * 1.3, b["name"], size, fill=WHITE, stroke=shade(b["b"], 0.7), sw=size * 0.22))
+    out.append(text(cx, cy + r * 1.45 + size * 1.3, b["name"], size, fill=WHITE))
     out += sparkles(22, 18, (0, 0, w, h))
     return out
 
