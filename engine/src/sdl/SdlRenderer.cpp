@@ -220,8 +220,10 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         out.position.x = in.x;
         out.position.y = static_cast<float>(height_) - in.y;
         out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
-        out.tex_coord.x = in.u;
-        out.tex_coord.y = in.v;
+        // SDL refuses a whole draw whose texture coordinates leave 0..1, and sizes in points
+        // times the content scale can land a hair past 1: keep them inside.
+        out.tex_coord.x = std::min(1.0f, std::max(0.0f, in.u));
+        out.tex_coord.y = std::min(1.0f, std::max(0.0f, in.v));
     }
     if (tex) {
         SDL_SetTextureBlendMode(tex, toSdlBlend(blend));
