@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the response-parser fuzzer with clang, libFuzzer and AddressSanitizer (kept out of the
-# default build; needs Debian's clang and libclang-rt-14-dev). Usage: fuzz/build.sh [build-dir]; then run, for example:
+# default build; needs Debian's clang and libclang-rt-14-dev).
+# Usage: fuzz/build.sh [build-dir]; then run, for example:
 #   fuzz/build-asan/response_parser_fuzzer -max_total_time=600 -close_fd_mask=3 \
 #       fuzz/build-asan/corpus fuzz/corpus
 set -euo pipefail

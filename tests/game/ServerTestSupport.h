@@ -195,6 +195,9 @@ inline int closedPort() {
 class ServerClientFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        savedWritable_ = lb::FileUtils::shared().getWritablePath();
+        savedRoot_ = lb::FileUtils::shared().getResourceRoot();
+        savedResourceDir_ = lb::FileUtils::shared().getResourceDirectory();
         char pattern[] = "/tmp/lacebloom-server-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         writable = pattern;
@@ -213,9 +216,12 @@ class ServerClientFixture : public ::testing::Test {
         if (capturingStderr_) ::testing::internal::GetCapturedStderr();
         pumpHttp();
         lb::setLogSink(nullptr);
-        lb::host::HostRegistry::shared().clear();
+        lb::host::HostRegistry::shared().remove(kAdsHandlerClass, "NetworkIsPresent", "()I");
         unsetenv("LACEBLOOM_SERVER_URL");
         lb::AutoreleasePool::shared().drain();
+        lb::FileUtils::shared().setWritablePath(savedWritable_);
+        lb::FileUtils::shared().setResourceRoot(savedRoot_);
+        lb::FileUtils::shared().setResourceDirectory(savedResourceDir_);
         std::error_code ignored;
         fs::remove_all(writable, ignored);
     }
@@ -268,6 +274,7 @@ class ServerClientFixture : public ::testing::Test {
 
   private:
     mutable std::mutex logMutex_;
+    std::string savedWritable_, savedRoot_, savedResourceDir_;
     bool capturingStderr_ = false;
 };
 

@@ -314,18 +314,29 @@ TEST_F(LiveAnswerTest, FacadeHandsTheCycleToItsService) {
     // The facade lives for the process, so its delegate must too.
     static RecordingDelegate facadeDelegate;
     facadeDelegate.calls.clear();
+    writeWhole(cacheFile(),
+               answer({placement("at_end", {network("CHARTBOOST", "Interstitial", 1)})},
+                      crossPromo({game(5, "Cached C", server->baseUrl() + "/icons/none.png")}),
+                      json_true()));
     setOnline(false);
     VelkoGRPServer* facade = VelkoGRPServer::instance();
     ASSERT_EQ(facade, VelkoGRPServer::instance());
+    const bool modeBefore = facade->isSuperCrossPromoMode();
+    facade->getHTTPService()->setSuperCrossPromoMode(false);
     facade->setAdDelegate(&facadeDelegate);
     facade->gameImplementationAPI(kGameKey, "", "");
     pumpHttp();
 
     EXPECT_TRUE(server->seen().empty());
-    EXPECT_EQ(facadeDelegate.calls, (std::vector<std::string>{kCacheAds, kCacheGames}));
+    // The facade's dictionary keeps what earlier parses in this process put there.
+    ASSERT_EQ(facadeDelegate.calls.size(), 2u);
+    EXPECT_NE(facadeDelegate.calls[0].find("at_end=[CHARTBOOST#0/1/Interstitial]"),
+              std::string::npos);
+    EXPECT_EQ(facadeDelegate.calls[1], "games TRUE Cached C(5)");
     EXPECT_EQ(facade->getCrossPromoData()->count(), 1u);
     EXPECT_NE(facade->getAdPlacementData()->objectForKey("at_end"), nullptr);
-    EXPECT_FALSE(facade->isSuperCrossPromoMode());
+    EXPECT_TRUE(facade->isSuperCrossPromoMode());
+    facade->getHTTPService()->setSuperCrossPromoMode(modeBefore);
 }
 
 }  // namespace
