@@ -248,12 +248,14 @@ TEST_F(ScreensTest, MainMenuWithARewardDueShowsTheMessageWithButtonsOffUntilItCl
     Menu* buttons = GameManager::sharedGameManager()->mainMenuButtons.get();
     ASSERT_NE(buttons, nullptr);
     EXPECT_FALSE(buttons->isEnabled());
+    WeakRef<DailyBonusMessage> weakMessage = message;
     message->destroySelf(nullptr);
     advance(0.2);
     EXPECT_FALSE(buttons->isEnabled());
     advance(0.1);
     EXPECT_TRUE(buttons->isEnabled());
-    EXPECT_EQ(message->getParent(), nullptr);
+    frame();
+    EXPECT_FALSE(weakMessage);  // removed and released
     // A process whose first menu build delivered a reward does not ask for a rating later on.
     advance(1.5);
     EXPECT_TRUE(hostCalls("rateApp").empty());

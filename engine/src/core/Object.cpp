@@ -35,8 +35,10 @@ std::shared_ptr<const bool> Object::aliveFlag() const {
 }
 
 AutoreleasePool& AutoreleasePool::shared() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed: objects still waiting at exit stay reachable instead of being dropped
+    // by a destructor that runs in no particular order among the other singletons.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::add(Object* object) { objects_.push_back(object); }

@@ -37,7 +37,8 @@ bool hasFontExtension(const std::string& name) {
 }
 
 TTF_Font* openFont(const std::string& path, int pixels) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Open fonts live for the process (never destroyed, so still reachable at exit).
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
     const auto key = std::make_pair(path, pixels);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
