@@ -275,10 +275,14 @@ def _dressup(reg):
         d = canvas()
         d.add(placed(d, DRESS_EYES, DRESS_S, items.veil_back(d, i, px)))
         reg.svg("4_Dressup scene/Dressup items/Veils/BAck/Veil_%d.png" % n, d, center=pos(0.41, 0.6), group="veilb")
-        vs = 5.0
+        vs = 10.0
         d = Doc(110, 110)
-        d.add(girls.place(55, 28, vs, items.veil_back(d, i, 1 / vs) + [circle(0, -0.3, 1.9, fill="#f6e3ec", stroke="#d9b8c9", sw=2 / vs)]
-                          + items.veil_front(d, i, 1 / vs)))
+        clip = d.clip('<rect x="0" y="0" width="110" height="108" rx="20"/>')
+        head = [circle(0, 0.1, 1.85, fill="#ffe9dc", stroke="#d9b8c9", sw=2 / vs),
+                path(items.SKULL_CAP, fill="#e9b96e", stroke="#c08a4a", sw=2 / vs),
+                circle(-0.7, 0.3, 0.16, fill=INK), circle(0.7, 0.3, 0.16, fill=INK),
+                path("M -0.35 1.0 Q 0 1.3 0.35 1.0", stroke=INK, sw=2 / vs)]
+        d.add(group([girls.place(55, 56, vs, items.veil_back(d, i, 0.7 / vs) + head + items.veil_front(d, i, 0.6 / vs))], clip=clip))
         reg.svg("4_Dressup scene/Grid Items/Veils/Veils_%d.png" % n, d, keep_canvas=True)
     # category bar and buttons
     reg.svg("4_Dressup scene/Item buttons/BG.png", single(520, 120, lambda d: ui.panel(d, 6, 6, 508, 102, LAVENDER_LIGHT, LAVENDER, 40)),

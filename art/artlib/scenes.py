@@ -133,6 +133,11 @@ def character_selection(doc):
     for (x, y) in ((522, 358), (522, 788), (261, 573)):
         out.append(ellipse(x, y, 165, 175, fill=doc.radial([(0, WHITE, 0.9), (1, WHITE, 0)])))
     out += sparkles(5, 20, (100, 110, 670, 1000), op=0.8)
+    out += bunting(doc, 112, [PINK, LAVENDER, MINT, "#ffd66b", SKY])
+    out.append(ellipse(384, 960, 300, 40, fill="#ffc1d8", stroke=INK, sw=3))
+    out.append(ellipse(384, 958, 270, 30, stroke=WHITE, sw=3, extra='stroke-dasharray="12 9"'))
+    for (x, y) in ((60, 930), (708, 930)):
+        out += plant(doc, x, y + 40)
     from .ui import ribbon
     out += ribbon(doc, 400, 160, 380, 76, "Choose your bride!", size=34)
     return out
@@ -160,6 +165,22 @@ def facial(doc):
             out.append(circle(sx - 40 + k * 40, 312, 7, stroke=shade(col, 0.8), sw=3))
     out.append(rect(0, 840, W, 184, 0, fill="#f7d9e6"))
     out += bubbles(7, 18, (60, 120, 710, 820))
+    return out
+
+
+def bunting(doc, y, cols):
+    """A string of little flags across the wall."""
+    out = [path("M -10 %f Q 384 %f 778 %f" % (y, y + 50, y), stroke=INK, sw=3)]
+    n = 14
+    for k in range(n):
+        t0, t1 = (k + 0.15) / n, (k + 0.85) / n
+        def at(t):
+            x = -10 + 788 * t
+            return x, y + 50 * 4 * t * (1 - t) * 0.5 * 2 * 0.5 * 2 / 2
+        x0, y0 = at(t0)
+        x1, y1 = at(t1)
+        out.append(path("M %f %f L %f %f L %f %f Z" % (x0, y0, x1, y1, (x0 + x1) / 2, (y0 + y1) / 2 + 34),
+                        fill=cols[k % len(cols)], stroke=INK, sw=2.5))
     return out
 
 
