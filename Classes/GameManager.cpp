@@ -94,6 +94,12 @@ float GameManager::getWidthAdjustedPoint(float x) {
     return x * (lb::Director::shared().getWinSize().width * 0.0009765625f);
 }
 
+std::string GameManager::maskedEmail(const std::string& email) {
+    const size_t at = email.find('@');
+    if (at == std::string::npos || at == 0) return email.empty() || email == " " ? email : "***";
+    return email.substr(0, 1) + "***" + email.substr(at);
+}
+
 void GameManager::initiateVelkoGRPSDK() {
     if (!serverStartPending) return;
     lb::log("SDK::TEST::initiateVelkoGRPSDK()");
@@ -101,7 +107,8 @@ void GameManager::initiateVelkoGRPSDK() {
     std::string token;
     if (GameCenter::isSignedIn()) {
         email = GameCenter::getUserEmailAddress();
-        lb::log("SDK::email address == %s", email.c_str());
+        // A parent's address is personal: the log shows only enough of it to tell accounts apart.
+        lb::log("SDK::email address == %s", maskedEmail(email).c_str());
         // The token goes to the server client only; it is never logged.
         token = GameCenter::getUserGPAuthToken();
     }

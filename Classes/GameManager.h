@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Array.h"
 #include "engine/Dictionary.h"
 #include "engine/Menu.h"
@@ -67,6 +69,8 @@ public:
 
     // Starts the game-services client; does something only the first time in the process.
     void initiateVelkoGRPSDK();
+    // "j***@example.com" for "jane@example.com": what the log may show of an address.
+    static std::string maskedEmail(const std::string& email);
 
     void onAdMediationResponse(lb::Dictionary* dictionary) override;
     void onCrossPromoResponse(lb::Array* list, bool superCrossPromoMode) override;

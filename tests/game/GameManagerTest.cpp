@@ -135,13 +135,22 @@ TEST(GameManagerServer, StartsTheClientOnceAndNeverLogsTheToken) {
     EXPECT_FALSE(manager->serverStartPending);
     EXPECT_NE(manager->server, nullptr);
     EXPECT_EQ(log.countContaining("SDK::TEST::initiateVelkoGRPSDK()"), 1u);
-    EXPECT_EQ(log.countContaining("SDK::email address == bride@example.com"), 1u);
+    EXPECT_EQ(log.countContaining("SDK::email address == b***@example.com"), 1u);
+    EXPECT_EQ(log.countContaining("bride@example.com"), 0u);
     // One request cycle: the client asked for the network state once.
     EXPECT_EQ(host.callsOf("NetworkIsPresent").size(), 1u);
     EXPECT_EQ(host.callsOf("getUserGPAuthToken").size(), 1u);
     EXPECT_EQ(log.countContaining(token), 0u);
     host.clear();
     lb::AutoreleasePool::shared().drain();
+}
+
+TEST(GameManagerEmail, TheLogShowsOnlyAMaskedAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bride@example.com", "b***@example.com"}, {"x@y", "x***@y"}, {"no-at-sign", "***"},
+        {"@example.com", "***"}, {"", ""}, {" ", " "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameManager::maskedEmail(c.first), c.second) << c.first;
 }
 
 TEST(GameManagerDelegate, HandsTheGameListOnAndKeepsTheOldOneOnNull) {
