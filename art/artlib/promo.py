@@ -124,8 +124,10 @@ def publisher_banner(doc, brand):
     out = [rect(0, 0, w, h, 0, fill=doc.linear([(0, b["a"]), (1, b["b"])], 0, 0, 1, 0))]
     out += sparkles(24, 10, (0, 0, w, h), rmin=4, rmax=9)
     out += mascot(doc, brand, h * 0.75, h * 0.52, h * 0.32)
-    size = h * 0.34
-    out.append(text(w * 0.55, h * 0.5 + size * 0.36, "More games by %s" % b["name"], size, fill=WHITE, stroke=shade(b["b"], 0.6), sw=size * 0.16))
+    # a phone shows only the left 576 of the 768 px of the portrait strip: keep the words there
+    size = h * 0.25
+    out.append(text(h * 1.2 + (0.75 * w - h * 1.2) / 2, h * 0.5 + size * 0.36, "More games by %s" % b["name"], size,
+                    fill=WHITE, stroke=shade(b["b"], 0.6), sw=size * 0.16))
     return out
 
 
