@@ -109,6 +109,8 @@ void VelkoHTTPServiceX::makeGameImplementationCall(const std::string& gameImplem
 void VelkoHTTPServiceX::getGameImplementationDetails(const std::string& gameImplementationKey,
                                                      const std::string& email,
                                                      const std::string& token) {
+    // The address is read when the request is made, so a changed setting takes effect.
+    baseURL = BuildConfig::shared().getServerUrl();
     lb::HttpRequest* request = lb::HttpRequest::create();
     request->setRequestType(lb::HttpRequest::Type::Get);
     std::string url;

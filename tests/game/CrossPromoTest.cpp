@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServerTestSupport.h"
+#include "engine/Director.h"
+#include "engine/HostRegistry.h"
+#include "engine/HttpClient.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/ScrollView.h"
+#include "engine/SettingsStore.h"
+#include "engine/Transitions.h"
+#include "support/GameFixture.h"
+
+#include "CrossPromo.h"
+#include "CrossPromoX.h"
+#include "GameManager.h"
+#include "HostClasses.h"
+#include "HouseIconsBannerLayer.h"
+#include "LoadingScene.h"
+#include "MainMenuScene.h"
+#include "PlayGameScene.h"
+
+using namespace lb;
+
+namespace {
+
+constexpr const char* kGameKey = "bf3e2c0a-eebc-4f57-acce-2d8ea22012f7";
+constexpr const char* kEmptyAnswer = "{\"adPlacementPriorities\":[],\"crossPromo\":{\"crossPromoDetails\":[]}}";
+
+class CrossPromoTest : public lbtest::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Director::shared().setContentScaleFactor(1024 / height_);
+        SettingsStore::shared().setBoolForKey("VelkoPrivacyPolicy", true);
+        GameManager* gm = GameManager::sharedGameManager();
+        gm->serverStartPending = true;
+        gm->iconsBannerPlacement = 1;
+        CrossPromoX* cpx = CrossPromoX::sharedCrossPromoX();
+        cpx->serverGames.reset();
+        cpx->signedInResponded = false;
+        installed_.clear();
+        auto& reg = host::HostRegistry::shared();
+        reg.add(kAdsHandlerClass, "isApplicationInstalled", "(Ljava/lang/String;)Z",
+                [this](const std::vector<host::HostArg>& a) { return host::HostResult::ofBool(installed_.count(a[0].text()) > 0); });
+        setOnline(true);
+        setSignedIn(false);
+    }
+    void TearDown() override {
+        HttpClient::shared().shutdown();
+        auto& reg = host::HostRegistry::shared();
+        reg.remove(kAdsHandlerClass, "isApplicationInstalled", "(Ljava/lang/String;)Z");
+        reg.remove(kAdsHandlerClass, "NetworkIsPresent", "()I");
+        reg.remove(kGameCenterClass, "isSignedIn", "()Z");
+        unsetenv("LACEBLOOM_SERVER_URL");
+        CrossPromoX::sharedCrossPromoX()->serverGames.reset();
+        GameManager::sharedGameManager()->serverStartPending = true;
+        GameFixture::TearDown();
+    }
+    void setOnline(bool online) {
+        host::HostRegistry::shared().add(kAdsHandlerClass, "NetworkIsPresent", "()I", [online](const std::vector<host::HostArg>&) {
+            return host::HostResult::ofInt(online ? 2 : 0);
+        });
+    }
+    void setSignedIn(bool in) {
+        host::HostRegistry::shared().add(kGameCenterClass, "isSignedIn", "()Z",
+                                         [in](const std::vector<host::HostArg>&) { return host::HostResult::ofBool(in); });
+    }
+    Array* builtIn() { return CrossPromoX::sharedCrossPromoX()->getGameItemsFromLocal(); }
+    LoadingScene* startLoading() {
+        Scene* s = CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create());
+        Director::shared().runWithScene(s);
+        frame();
+        return dynamic_cast<LoadingScene*>(s->getChildren().front().get());
+    }
+    // Frames of 1/60 s with the HTTP answers handed over, for `seconds` of game time.
+    void play(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            frame();
+            if (HttpClient::shared().getPendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void waitForHttp() {
+        for (int i = 0; i < 3000 && HttpClient::shared().getPendingCount() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Director::shared().drainMainThreadQueue();
+        }
+        frame();
+    }
+    bool onPlayGameScene() {
+        Scene* s = Director::shared().getRunningScene();
+        if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->getInScene();
+        return s && !s->getChildren().empty() && dynamic_cast<PlayGameScene*>(s->getChildren().front().get());
+    }
+    std::set<std::string> installed_;
+};
+
+TEST_F(CrossPromoTest, SplashFollowsBrandAndOrientationDefaults) {
+    LoadingScene* l = startLoading();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->loadingScene, l);
+    EXPECT_FALSE(GameManager::sharedGameManager()->showIconsBanner);
+    Director::shared().getKeypadDispatcher().dispatchKey(KeypadDispatcher::Back);
+    EXPECT_FALSE(Director::shared().isEnded());  // ignored here
+}
+
+TEST_F(CrossPromoTest, SignedInWithinTwoSecondsAsksTheServerAtTwoAndLeavesWhenItAnswers) {
+    servertest::LoopbackServer server;
+    server.answer("/rest/game/impl", {200, kEmptyAnswer});
+    setenv("LACEBLOOM_SERVER_URL", server.baseUrl().c_str(), 1);
+    setSignedIn(true);
+    startLoading();
+    CrossPromoX::sharedCrossPromoX()->CPX_onSignedInResponse();
+    play(1.9);
+    EXPECT_TRUE(server.seen().empty());
+    play(0.2);
+    waitForHttp();
+    ASSERT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(server.seen()[0].path, "/rest/game/impl");
+    frame();
+    EXPECT_TRUE(onPlayGameScene());
+    play(0.6);  // the fade is over
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->loadingScene, nullptr);  // released with the splash
+}
+
+TEST_F(CrossPromoTest, NobodySignedInStartsTheClientAtEightSecondsAndLeavesAtOnce) {
+    servertest::LoopbackServer server;
+    setenv("LACEBLOOM_SERVER_URL", server.baseUrl().c_str(), 1);
+    startLoading();
+    play(7.9);
+    EXPECT_TRUE(server.seen().empty());
+    EXPECT_FALSE(onPlayGameScene());
+    play(0.2);
+    EXPECT_TRUE(onPlayGameScene());
+    EXPECT_FALSE(GameManager::sharedGameManager()->serverStartPending);
+    waitForHttp();
+    ASSERT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(server.seen()[0].path, std::string("/rest/game/impl/") + kGameKey);  // no credentials
+}
+
+TEST_F(CrossPromoTest, NoNetworkLeavesAfterThreeSeconds) {
+    setOnline(false);
+    startLoading();
+    play(2.9);
+    EXPECT_FALSE(onPlayGameScene());
+    play(0.2);
+    EXPECT_TRUE(onPlayGameScene());
+}
+
+TEST_F(CrossPromoTest, SignedInAtTheFallBackWithoutAStartedClientIsNeverStuck) {
+    // The sign-in answered after the two-second check: the fall-back finds a player signed in.
+    servertest::LoopbackServer server;
+    server.answer("/rest/game/impl", {200, kEmptyAnswer});
+    setenv("LACEBLOOM_SERVER_URL", server.baseUrl().c_str(), 1);
+    setSignedIn(true);
+    startLoading();
+    play(8.1);
+    waitForHttp();
+    play(0.1);
+    EXPECT_TRUE(onPlayGameScene());
+
+    // Same with a server that never answers usefully: the longest wait still moves on.
+    TearDown();
+    SetUp();
+    setenv("LACEBLOOM_SERVER_URL", "http://127.0.0.1:1", 1);
+    setSignedIn(true);
+    GameManager::sharedGameManager()->serverStartPending = false;  // a request already under way
+    startLoading();
+    play(LoadingScene::kLongestWaitSeconds - 0.5);
+    EXPECT_FALSE(onPlayGameScene());
+    play(1.0);
+    EXPECT_TRUE(onPlayGameScene());
+}
+
+TEST_F(CrossPromoTest, BannerSkipsInstalledGamesAndTagsByListIndex) {
+    Array* games = builtIn();
+    ASSERT_EQ(games->count(), 10u);
+    installed_ = {games->at<CrossPromo>(0)->getPackageName(), games->at<CrossPromo>(1)->getPackageName()};
+    Ref<HouseIconsBannerLayer> banner = HouseIconsBannerLayer::create(games);
+    ASSERT_EQ(banner->items->count(), 4u);
+    const float w = banner->getContentSize().width;
+    const float xs[4] = {0.1f, 0.32f, 0.54f, 0.76f};
+    for (size_t i = 0; i < 4; ++i) {
+        auto* item = banner->items->at<MenuItemImage>(i);
+        EXPECT_EQ(item->getTag(), static_cast<int>(i + 2));
+        EXPECT_NEAR(item->getPositionX(), xs[i] * w, 0.5);
+    }
+    banner->gameItemCallBack(banner->items->at<MenuItemImage>(0));
+    EXPECT_EQ(hostCalls("openURL"), (std::vector<std::string>{games->at<CrossPromo>(2)->getMarketUrl()}));
+    EXPECT_EQ(analyticsEvents().back(), "CrossPromoX|Banner>MarketAppURL|" + games->at<CrossPromo>(2)->getPackageName());
+}
+
+TEST_F(CrossPromoTest, BannerWithNothingToShowOffersThePublisherSearch) {
+    for (const auto& o : *builtIn()) installed_.insert(static_cast<CrossPromo*>(o.get())->getPackageName());
+    for (Array* list : {builtIn(), Array::create()}) {
+        host::HostRegistry::shared().clearCalls();
+        Ref<HouseIconsBannerLayer> banner = HouseIconsBannerLayer::create(list);
+        ASSERT_EQ(banner->items->count(), 1u);
+        EXPECT_EQ(banner->items->at<Node>(0)->getPosition(), Point(0, 0));
+        banner->publisherURLCallBack();
+        EXPECT_EQ(hostCalls("openURL"), (std::vector<std::string>{"market://search?q=pub:Kippetto Games"}));
+    }
+}
+
+TEST_F(CrossPromoTest, ServerListIsUsedOnlyWhenEveryIconLoads) {
+    CrossPromoX* cpx = CrossPromoX::sharedCrossPromoX();
+    Array* server = Array::create();
+    Array* local = builtIn();
+    server->addObject(CrossPromo::create(1, "A", "", local->at<CrossPromo>(0)->getLocalImagePath(), "market://details?id=a", "", "a"));
+    server->addObject(CrossPromo::create(2, "B", "", writable_ + "missing.png", "market://details?id=b", "", "b"));
+    cpx->CPX_setGamesItemsOnResponse(server);
+    EXPECT_EQ(cpx->getGameItemsFromServer(), nullptr);
+    Ref<HouseIconsBannerLayer> banner = cpx->CPX_showHouseIconsBannerFromServer();
+    EXPECT_EQ(banner->games->count(), 10u);  // the built-in list
+    server->removeObjectAtIndex(1);
+    EXPECT_EQ(cpx->getGameItemsFromServer(), server);
+}
+
+TEST_F(CrossPromoTest, BannerSlidesToTheTopOrBottomEdge) {
+    CrossPromoX* cpx = CrossPromoX::sharedCrossPromoX();
+    Ref<Scene> scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    frame();
+    struct Case {
+        int placement;
+        float endY;
+    } cases[] = {{1, height_ - 0.1f * height_}, {2, 0}};
+    for (const Case& c : cases) {
+        GameManager::sharedGameManager()->iconsBannerPlacement = c.placement;
+        HouseIconsBannerLayer* banner = cpx->CPX_showHouseIconsBannerFromServer();
+        scene->addChild(banner);
+        advance(0.4);
+        EXPECT_NEAR(banner->getPositionY(), c.endY, 0.5) << c.placement;
+    }
+}
+
+TEST_F(CrossPromoTest, PlayGameRowWidthAndTagsFollowTheInstalledGames) {
+    Array* all = builtIn();
+    struct Case {
+        size_t shown;
+        float widthInButtons;
+    } cases[] = {{3, 5 * 1.4f}, {7, 7 * 1.4f}};
+    for (const Case& c : cases) {
+        installed_.clear();
+        for (size_t i = c.shown; i < all->count(); ++i) installed_.insert(all->at<CrossPromo>(i)->getPackageName());
+        Ref<PlayGameScene> scene = PlayGameScene::create(nullptr, builtIn());
+        ASSERT_EQ(scene->items->count(), c.shown);
+        float button = scene->items->at<Node>(0)->getContentSize().width;
+        EXPECT_NEAR(scene->rowContentWidth, c.widthInButtons * button, 0.5);
+    }
+    installed_ = {all->at<CrossPromo>(0)->getPackageName()};
+    Ref<PlayGameScene> scene = PlayGameScene::create(nullptr, builtIn());
+    auto* first = scene->items->at<MenuItemImage>(0);
+    EXPECT_EQ(first->getTag(), 1);
+    host::HostRegistry::shared().clearCalls();
+    scene->gameItemCallBack(first);
+    EXPECT_EQ(hostCalls("openURL"), (std::vector<std::string>{all->at<CrossPromo>(1)->getMarketUrl()}));
+    scene->moveToNextScene();  // no next scene: nothing happens
+    EXPECT_TRUE(analyticsEvents().size() == 0 || analyticsEvents().back().find("PlayNow") == std::string::npos);
+}
+
+}  // namespace
