@@ -54,8 +54,8 @@ SYSTEMS = {
         finishColorRed=1.0, finishColorGreen=0.7, finishColorBlue=0.9, finishColorAlpha=0.0,
         blendFuncSource=GL_SRC_ALPHA, blendFuncDestination=GL_ONE), "sparkle.png"),
     "particles/shower_particle 2.plist": (_base(
-        configName="shower_particle 2", maxParticles=160, particleLifespan=0.55, particleLifespanVariance=0.1,
-        angle=90.0, angleVariance=11.0, speed=430.0, speedVariance=60.0, gravityy=-900.0,
+        configName="shower_particle 2", maxParticles=200, particleLifespan=0.6, particleLifespanVariance=0.1,
+        angle=90.0, angleVariance=12.0, speed=520.0, speedVariance=60.0, gravityy=-500.0,
         sourcePositionVariancex=18.0, sourcePositionVariancey=2.0,
         startParticleSize=20.0, startParticleSizeVariance=6.0, finishParticleSize=12.0, finishParticleSizeVariance=4.0,
         startColorRed=0.82, startColorGreen=0.93, startColorBlue=1.0, startColorAlpha=0.95,
@@ -63,7 +63,7 @@ SYSTEMS = {
         finishColorRed=0.65, finishColorGreen=0.85, finishColorBlue=1.0, finishColorAlpha=0.25), "water_drop.png"),
     "particles/smoke.plist": (_base(
         configName="smoke", maxParticles=70, particleLifespan=1.9, particleLifespanVariance=0.5,
-        angle=92.0, angleVariance=14.0, speed=120.0, speedVariance=30.0, gravityy=25.0,
+        angle=92.0, angleVariance=20.0, speed=120.0, speedVariance=30.0, gravityy=25.0,
         sourcePositionVariancex=10.0, sourcePositionVariancey=6.0,
         startParticleSize=50.0, startParticleSizeVariance=16.0, finishParticleSize=170.0, finishParticleSizeVariance=40.0,
         rotationStartVariance=180.0, rotationEnd=60.0, rotationEndVariance=60.0,
