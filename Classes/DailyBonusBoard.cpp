@@ -14,16 +14,15 @@
 #include "BaseItem.h"
 #include "DailyBonus.h"
 
+#include "OverlayLayer.h"
+
 using namespace lb;
 
 DailyBonusBoard* DailyBonusBoard::createWith(Object* t, Callback cb) {
     auto* b = new DailyBonusBoard();
-    Size win = Director::shared().getWinSize();
-    bool ok = b->initWithColor(Color4B(0, 0, 0, 0), win.width, win.height);
+    bool ok = initOverlayLayer(b);
     if (ok) {
-        b->winSize = win;
-        b->setTouchEnabled(true);
-        b->setPosition(Point(0, 0));
+        b->winSize = Director::shared().getWinSize();
         b->target = t;
         b->callback = cb;
         b->setContent();

@@ -8,16 +8,15 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 
+#include "OverlayLayer.h"
+
 using namespace lb;
 
 DailyBonusMessage* DailyBonusMessage::createWith(Object* t, const std::string& text, Callback cb) {
     auto* m = new DailyBonusMessage();
-    Size win = Director::shared().getWinSize();
-    bool ok = m->initWithColor(Color4B(0, 0, 0, 0), win.width, win.height);
+    bool ok = initOverlayLayer(m);
     if (ok) {
-        m->winSize = win;
-        m->setTouchEnabled(true);
-        m->setPosition(Point(0, 0));
+        m->winSize = Director::shared().getWinSize();
         m->target = t;
         m->callback = cb;
         m->message = text;

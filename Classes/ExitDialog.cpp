@@ -11,15 +11,14 @@
 
 #include "SoundManager.h"
 
+#include "OverlayLayer.h"
+
 using namespace lb;
 
 ExitDialog* ExitDialog::createWith(Object* t, const char* txt, Callback cb) {
     auto* d = new ExitDialog();
-    Size win = Director::shared().getWinSize();
-    bool ok = d->initWithColor(Color4B(0, 0, 0, 0), win.width, win.height);
+    bool ok = initOverlayLayer(d);
     if (ok) {
-        d->setTouchEnabled(true);
-        d->setPosition(Point(0, 0));
         d->target = t;
         d->text = txt ? txt : "";
         d->cancelCallback = cb;

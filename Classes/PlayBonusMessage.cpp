@@ -2,6 +2,8 @@
 
 #include "engine/Director.h"
 
+#include "OverlayLayer.h"
+
 using namespace lb;
 
 PlayBonusMessage* PlayBonusMessage::create(Object* owner) {
@@ -11,9 +13,7 @@ PlayBonusMessage* PlayBonusMessage::create(Object* owner) {
 
 bool PlayBonusMessage::initWithOwner(Object* o) {
     winSize = Director::shared().getWinSize();
-    if (!initWithColor(Color4B(0, 0, 0, 0), winSize.width, winSize.height)) return false;
-    setTouchEnabled(true);
-    setPosition(Point(0, 0));
+    if (!initOverlayLayer(this)) return false;
     owner = o;
     setContent();
     return true;

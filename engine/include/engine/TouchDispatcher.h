@@ -77,6 +77,9 @@ private:
     };
     void add(Handler h);
     void dispatch(Phase phase, const std::vector<Touch*>& touches);
+    // Moves the known touches of the input and delivers the phase (ended and cancelled touches
+    // stop being active).
+    void finishPhase(Phase phase, const std::vector<TouchInput>& input, float windowHeight);
     Handler* find(const void* key);
 
     std::vector<Handler> handlers_;

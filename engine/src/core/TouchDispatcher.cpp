@@ -140,51 +140,37 @@ void TouchDispatcher::touchesBegan(const std::vector<TouchInput>& input, float w
     if (enabled_) dispatch(Phase::Began, touches);
 }
 
-void TouchDispatcher::touchesMoved(const std::vector<TouchInput>& input, float windowHeight) {
-    std::vector<Ref<Touch>> hold;
+void TouchDispatcher::finishPhase(Phase phase, const std::vector<TouchInput>& input, float windowHeight) {
+    std::vector<Ref<Touch>> hold;  // the touches outlive their removal from active_
     std::vector<Touch*> touches;
+    const bool ends = phase != Phase::Moved;
     for (const TouchInput& in : input) {
         auto it = active_.find(in.id);
         if (it == active_.end()) continue;
         it->second->moveTo(Point(in.x, windowHeight - in.y));
         hold.push_back(it->second);
         touches.push_back(it->second);
+        if (ends) active_.erase(it);
     }
-    if (enabled_) dispatch(Phase::Moved, touches);
+    if (enabled_) {
+        dispatch(phase, touches);
+    } else if (ends) {
+        // Nobody hears it, but nobody may wait for it either.
+        for (auto& h : handlers_)
+            for (Touch* t : touches) h.touches.erase(t->getId());
+    }
+}
+
+void TouchDispatcher::touchesMoved(const std::vector<TouchInput>& input, float windowHeight) {
+    finishPhase(Phase::Moved, input, windowHeight);
 }
 
 void TouchDispatcher::touchesEnded(const std::vector<TouchInput>& input, float windowHeight) {
-    std::vector<Ref<Touch>> hold;
-    std::vector<Touch*> touches;
-    for (const TouchInput& in : input) {
-        auto it = active_.find(in.id);
-        if (it == active_.end()) continue;
-        it->second->moveTo(Point(in.x, windowHeight - in.y));
-        hold.push_back(it->second);
-        touches.push_back(it->second);
-        active_.erase(it);
-    }
-    if (enabled_) dispatch(Phase::Ended, touches);
-    else
-        for (auto& h : handlers_)
-            for (Touch* t : touches) h.touches.erase(t->getId());
+    finishPhase(Phase::Ended, input, windowHeight);
 }
 
 void TouchDispatcher::touchesCancelled(const std::vector<TouchInput>& input, float windowHeight) {
-    std::vector<Ref<Touch>> hold;
-    std::vector<Touch*> touches;
-    for (const TouchInput& in : input) {
-        auto it = active_.find(in.id);
-        if (it == active_.end()) continue;
-        it->second->moveTo(Point(in.x, windowHeight - in.y));
-        hold.push_back(it->second);
-        touches.push_back(it->second);
-        active_.erase(it);
-    }
-    if (enabled_) dispatch(Phase::Cancelled, touches);
-    else
-        for (auto& h : handlers_)
-            for (Touch* t : touches) h.touches.erase(t->getId());
+    finishPhase(Phase::Cancelled, input, windowHeight);
 }
 
 }  // namespace lb
