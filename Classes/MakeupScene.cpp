@@ -1,15 +1,40 @@
 #include "MakeupScene.h"
 
 #include "engine/Director.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Touch.h"
 #include "engine/Transitions.h"
 
+#include "ActionHandler.h"
+#include "Blush.h"
 #include "Character.h"
 #include "DressupScene.h"
+#include "Eyeshade.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "ItemGrid.h"
+#include "Lipstick.h"
 #include "SoundManager.h"
 
 using namespace lb;
+
+namespace {
+const char* const kPointingArrow = "Images/0_MainMenuScene/pointing_arrow.png";
+const char* const kBox = "3_MakeupScene/transparent_box.png";
+const ItemGrid::Layout kGridLayout = {2.3f, 2.5f};
+
+GameManager* game() { return GameManager::sharedGameManager(); }
+
+// A new record of the item's class with the same five fields.
+template <class T>
+T* copyOf(BaseItem* item) {
+    return T::create(item->name ? item->name->getCString() : nullptr,
+                     item->kind ? item->kind->getCString() : nullptr,
+                     item->imageName ? item->imageName->getCString() : nullptr, item->locked,
+                     item->position);
+}
+}  // namespace
 
 MakeupScene* MakeupScene::create() {
     auto* s = new MakeupScene();
@@ -26,18 +51,242 @@ bool MakeupScene::init() {
     if (!initLayer()) return false;
     GoogleAnalyticsX::GA_sendScreenMeasurement("Makeup Screen");
     setContent();
+    updateInitialData();
+    addButtons();
     addBaseButtons();
-    setNavButtons(true);
+    setNavButtons(false);
+    setGridStructure();
+    setTouchEnabled(true);
+    showMiniProgressBarV();
     return true;
+}
+
+Sprite* MakeupScene::addSprite(const std::string& path, const Point& at, int z) {
+    Sprite* s = Sprite::create(path);
+    if (!s) s = Sprite::create();  // a missing picture leaves an empty node in its place
+    s->setPosition(at);
+    background->addChild(s, z);
+    return s;
 }
 
 void MakeupScene::setContent() {
     setBackground("3_MakeupScene/bg.png");
-    Character* c = GameManager::sharedGameManager()->player->selectedCharacter;
-    girl = c ? Sprite::create(c->getCharacterMakeUpImage()->getString()) : nullptr;
-    if (girl) {
-        girl->setPosition(Point(0.6f * backgroundSize.width, 0.4f * backgroundSize.height));
-        background->addChild(girl);
+    const float W = backgroundSize.width, H = backgroundSize.height;
+    Character* girl = game()->player->selectedCharacter;
+    auto path = [girl](String* (Character::*of)()) { return girl ? (girl->*of)()->getString() : std::string(); };
+    face = addSprite(path(&Character::getCharacterMakeUpImage), Point(0.6f * W, 0.4f * H));
+    eyeMakeup = addSprite(path(&Character::getEyeMakeUpImage), Point(0.6f * W, 0.6f * H), 15);
+    eyeBlink = addSprite(path(&Character::getEyeBlinkMakeUpImageName), Point(0.6f * W, 0.58f * H), 16);
+    eyeBlink->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(1.5f, Point(0, 0)), Blink::create(0.2f, 1)})));
+    defaultLips = addSprite(path(&Character::getDefaultLipMakeUpImage), Point(0.6f * W, 0.455f * H));
+    towel = addSprite("3_MakeupScene/Towel.png", Point(0.59f * W, 0.44f * H));
+    table = addSprite("3_MakeupScene/Table/Table.png", Point(0.5f * W, 0.08f * H));
+}
+
+void MakeupScene::updateInitialData() {
+    Player* player = game()->player;
+    if (player->selectedEyeshade) player->selectedEyeshade.reset();
+    else if (player->selectedLipstick) player->selectedLipstick.reset();
+    else if (player->selectedBlush) player->selectedBlush.reset();
+}
+
+void MakeupScene::addButtons() {
+    const float W = backgroundSize.width, H = backgroundSize.height;
+    addSprite("Images/3_MakeupScene/GRid/BG.png", Point(0.21f * W, 0.5f * H));
+    struct Button {
+        const char* path;
+        void (MakeupScene::*handler)(Object*);
+        Point at;
+    } buttons[] = {
+        {"3_MakeupScene/Table/Blush-on.png", &MakeupScene::onButtonBlushOnClick, Point(0.3f * W, 0.1f * H)},
+        {"3_MakeupScene/Table/Eyeshadow.png", &MakeupScene::onButtonEyeShadowClick, Point(0.55f * W, 0.07f * H)},
+        {"3_MakeupScene/Table/Lipstick.png", &MakeupScene::onButtonLipstickClick, Point(0.8f * W, 0.1f * H)},
+    };
+    Menu* menu = Menu::create();
+    for (const Button& b : buttons) {
+        MenuItemImage* item = MenuItemImage::create(b.path, b.path, this, b.handler);
+        if (!item) continue;
+        item->setPosition(b.at);
+        item->runAction(RepeatForever::create(
+            Sequence::create({ScaleTo::create(0.48f, 1.03f, 0.95f), ScaleTo::create(0.5f, 0.97f, 1.05f)})));
+        menu->addChild(item);
+    }
+    menu->setPosition(Point(0, 0));
+    background->addChild(menu);
+}
+
+void MakeupScene::setGridStructure() {
+    const float W = backgroundSize.width, H = backgroundSize.height;
+    gridFrame = addSprite("3_MakeupScene/grid_transparent.png", Point(0.22f * W, 0.5f * H));
+    itemScrollView = ItemGrid::attachScrollView(gridFrame);
+    mode = MakeupBlush;
+    populateScrollView(game()->blushesData);
+}
+
+void MakeupScene::populateScrollView(Array* array) {
+    categoryItems = array;
+    if (!itemButtons) itemButtons = Array::create();
+    if (mode != MakeupBlush && mode != MakeupEyeShadow && mode != MakeupLipstick) return;
+    void (MakeupScene::*handler)(Object*) = mode == MakeupBlush       ? &MakeupScene::blushButtonClick
+                                            : mode == MakeupEyeShadow ? &MakeupScene::eyeShadeButtonClick
+                                                                      : &MakeupScene::lipstickButtonClick;
+    const char* label = mode == MakeupBlush ? "Blush" : mode == MakeupEyeShadow ? "EyeShade" : "Lipstick";
+    itemMenu = ItemGrid::populate(
+        itemScrollView, gridFrame, array, itemButtons, label, kGridLayout,
+        [this, handler] { return MenuItemImage::create(kBox, kBox, this, handler); },
+        [](BaseItem*) { return 1.0f; });
+}
+
+void MakeupScene::clearGrid() {
+    if (itemButtons) itemButtons->removeAllObjects();
+    itemButtons.reset();
+    if (itemMenu) {
+        itemMenu->removeAllChildren();
+        itemMenu->removeFromParent();  // the next category brings its own menu
+    }
+}
+
+void MakeupScene::sendBrushAway(Sprite* brush) {
+    brush->runAction(MoveTo::create(1.0f, Point(-0.5f * backgroundSize.width, brush->getPositionY())));
+    moveOutProgressBar();
+}
+
+void MakeupScene::onButtonBlushOnClick(Object*) {
+    SoundManager::sharedSoundManager()->click();
+    GoogleAnalyticsX::GA_sendEvent("Engagement", "Button", "shirt");
+    if (eyeShadowBrush) sendBrushAway(eyeShadowBrush);
+    clearGrid();
+    mode = MakeupBlush;
+    populateScrollView(game()->blushesData);
+}
+
+void MakeupScene::onButtonEyeShadowClick(Object*) {
+    SoundManager::sharedSoundManager()->click();
+    GoogleAnalyticsX::GA_sendEvent("Engagement", "Button", "jeans");
+    if (blushBrush) sendBrushAway(blushBrush);
+    clearGrid();
+    mode = MakeupEyeShadow;
+    populateScrollView(game()->eyeshadesData);
+}
+
+void MakeupScene::onButtonLipstickClick(Object*) {
+    SoundManager::sharedSoundManager()->click();
+    GoogleAnalyticsX::GA_sendEvent("Engagement", "Button", "shoe");
+    clearGrid();
+    mode = MakeupLipstick;
+    if (blushBrush) sendBrushAway(blushBrush);
+    else if (eyeShadowBrush) sendBrushAway(eyeShadowBrush);
+    populateScrollView(game()->lipsticksData);
+}
+
+BaseItem* MakeupScene::pickedItem(Object* sender, const char* bonusPrefix) {
+    const long i = ItemGrid::pickedIndex(itemButtons, sender, itemScrollView);
+    if (i < 0 || !categoryItems || static_cast<size_t>(i) >= categoryItems->count()) return nullptr;
+    BaseItem* item = categoryItems->at<BaseItem>(static_cast<size_t>(i));
+    const bool bonus = ItemGrid::isNumberedName(item->imageName.get(), bonusPrefix, 5, 9);
+    if (bonus && item->locked) {
+        showPlayDailyBonusMessage();
+        return nullptr;
+    }
+    if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", item->imageName->getCString());
+    if (!item->kind) return nullptr;
+    return item;
+}
+
+void MakeupScene::startPainting(BaseItem* copy, Ref<Sprite>& picture, Ref<Sprite>& brush, const char* brushPath,
+                                int brushZ) {
+    const float W = backgroundSize.width, H = backgroundSize.height;
+    picture = addSprite(copy->getInGameImageName()->getString(), Point(copy->position.x * W, copy->position.y * H), 10);
+    picture->setOpacity(0);
+    if (brush) brush->removeFromParent();
+    brush = addSprite(brushPath, Point(0.78f * W, 0.38f * H), brushZ);
+    brush->runAction(ActionHandler::getRepeatingRotateAction(0.5f, 10.0f));
+    addProgressBar();
+    addShimmerParticle(brush->getPosition());
+    if (pointingArrow) pointingArrow->removeFromParent();
+    pointingArrow = addSprite(kPointingArrow, Point(0.6f * W, 0.38f * H), 200);
+    pointingArrow->setRotation(130);
+    const float y = pointingArrow->getPositionY();
+    pointingArrow->runAction(ActionHandler::getRepeatingUpDownAction(
+        y, y + GameManager::getWidthAdjustedPoint(20), pointingArrow->getPositionX()));
+}
+
+void MakeupScene::blushButtonClick(Object* sender) {
+    BaseItem* item = pickedItem(sender, "blush_");
+    if (!item) return;
+    if (blushPicture) blushPicture->removeFromParent();
+    Blush* copy = copyOf<Blush>(item);
+    game()->player->selectedBlush = copy;
+    startPainting(copy, blushPicture, blushBrush, "3_MakeupScene/Blushon_brush.png", 15);
+}
+
+void MakeupScene::eyeShadeButtonClick(Object* sender) {
+    BaseItem* item = pickedItem(sender, "eyeshade_");
+    if (!item) return;
+    if (eyeShadowPicture) eyeShadowPicture->removeFromParent();
+    Eyeshade* copy = copyOf<Eyeshade>(item);
+    game()->player->selectedEyeshade = copy;
+    startPainting(copy, eyeShadowPicture, eyeShadowBrush, "3_MakeupScene/Eyeshadow_brush.png", 16);
+}
+
+void MakeupScene::lipstickButtonClick(Object* sender) {
+    BaseItem* item = pickedItem(sender, "lipstick_");
+    if (!item) return;
+    if (lipPicture) lipPicture->removeFromParent();
+    Lipstick* copy = copyOf<Lipstick>(item);
+    game()->player->selectedLipstick = copy;
+    const float W = backgroundSize.width, H = backgroundSize.height;
+    if (defaultLips) defaultLips->setVisible(false);
+    lipPicture = addSprite(copy->getInGameImageName()->getString(), Point(copy->position.x * W, copy->position.y * H), 10);
+    lipPicture->setOpacity(255);
+    addShimmerParticle(lipPicture.get());
+}
+
+void MakeupScene::addProgressBar() { moveInProgressBarV(); }
+
+void MakeupScene::touchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    const Point p = background->convertToNodeSpace(touches[0]->getLocation());
+    if (pointingArrow) {
+        pointingArrow->stopAllActions();
+        pointingArrow->setVisible(false);
+    }
+    if (mode == MakeupBlush && blushBrush && blushBrush->boundingBox().containsPoint(p)) isTouching = true;
+    if (mode == MakeupEyeShadow && eyeShadowBrush && eyeShadowBrush->boundingBox().containsPoint(p)) isTouching = true;
+}
+
+void MakeupScene::touchesMoved(const std::vector<Touch*>& touches) {
+    if (touches.empty() || !isTouching) return;
+    const Point p = background->convertToNodeSpace(touches[0]->getLocation());
+    if (mode == MakeupBlush) paint(blushBrush, blushPicture, p);
+    else if (mode == MakeupEyeShadow) paint(eyeShadowBrush, eyeShadowPicture, p);
+}
+
+void MakeupScene::touchesEnded(const std::vector<Touch*>&) {
+    if (mode == MakeupBlush || mode == MakeupEyeShadow || mode == MakeupLipstick) isTouching = false;
+}
+
+void MakeupScene::paint(Sprite* brush, Sprite* picture, const Point& point) {
+    if (!brush || !picture) return;
+    const Rect brushBox = brush->boundingBox();  // where the brush was before this move
+    moveInBound(brush, point);
+    if (!brushBox.intersectsRect(picture->boundingBox()) || picture->getOpacity() > 253) return;
+    picture->setOpacity(static_cast<uint8_t>((picture->getOpacity() + 3) % 256));
+    if (progressTimer) progressTimer->setPercentage(picture->getOpacity() / 250.0f * 100);
+    if (picture->getOpacity() > 250) pictureCompleted(brush, picture);
+}
+
+void MakeupScene::pictureCompleted(Sprite* brush, Sprite* picture) {
+    moveOutProgressBarV();
+    picture->setOpacity(255);
+    brush->runAction(ScaleTo::create(0.5f, 0));
+    addShimmerParticle(brush);
+    if (navButton && !navButton->isVisible()) {
+        navButton->setVisible(true);
+        const Point at = navButton->getPosition();
+        navButton->runAction(
+            ActionHandler::getRepeatingToFroAction(at.x, at.x + GameManager::getWidthAdjustedPoint(10), at.y));
     }
 }
 

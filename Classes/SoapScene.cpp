@@ -288,6 +288,13 @@ void SoapScene::touchesEnded(const std::vector<Touch*>&) {
     if (mode == FacialWash || mode == FacialRinse) stopWater();
 }
 
+void SoapScene::endDrag(bool disableTouch) {
+    // Disabling touch ends delivery of the current touch, so no touch-ended event will clear
+    // the flag; a drag of one step must not carry over into the next.
+    if (disableTouch) setTouchEnabled(false);
+    isTouching = false;
+}
+
 void SoapScene::stopWater() {
     if (!showerStream) return;
     showerStream->stopSystem();
@@ -312,7 +319,7 @@ void SoapScene::washStep(const Point& point, Sprite* layer) {
         progressBar.reset();
     }
     layer->setOpacity(0);
-    setTouchEnabled(false);
+    endDrag(true);
     if (mode == FacialWash) {
         mode = FacialMask;
         shower->runAction(Sequence::create({MoveTo::create(1.0f, Point(-0.44f * W, 0.8f * H)),
@@ -348,7 +355,7 @@ void SoapScene::maskStep(const Point& point) {
     addProgressBar();
     mask->setOpacity(255);
     sound()->stopEffect();
-    setTouchEnabled(false);
+    endDrag(true);
     for (Sprite* c : {cucumberLeft.get(), cucumberRight.get()}) {
         c->runAction(Ease::backIn(ScaleTo::create(1.0f, 0)));
         addShimmerParticle(c);
@@ -382,6 +389,7 @@ void SoapScene::pimpleStep(const Point& point) {
         MoveTo::create(1.0f, Point(-0.3f * backgroundSize.width, pimplePopper->getPositionY())),
     }));
     mode = FacialCream;
+    endDrag(false);  // the finger on the popper does not pick up the cream blob
     getMode();
 }
 
@@ -401,6 +409,7 @@ void SoapScene::creamBottleCallBack(Object*) {
 }
 
 void SoapScene::creamStep(const Point& point) {
+    if (!creamBlob) return;
     const float W = backgroundSize.width;
     moveInBound(creamBlob, point);
     if (!creamBlob->boundingBox().intersectsRect(mask->boundingBox())) return;
@@ -413,9 +422,8 @@ void SoapScene::creamStep(const Point& point) {
     mode = FacialSteam;
     moveOutProgressBar();
     sound()->stopEffect();
-    setTouchEnabled(false);
+    endDrag(true);
     if (creamBottle) creamBottle->runAction(MoveTo::create(1.0f, Point(-0.3f * W, creamBottle->getPositionY())));
-    creamBlob->stopAllActions();
     creamBlob->runAction(MoveTo::create(1.0f, Point(-0.3f * W, creamBlob->getPositionY())));
     creamOnFace->runAction(Sequence::create({FadeTo::create(1.0f, 0), CallFunc::create(this, &SoapScene::getMode)}));
 }
@@ -431,7 +439,7 @@ void SoapScene::startSteam() {
         FadeTo::create(5.3f, 255),
         CallFunc::create(this, &SoapScene::removeSteammer),
     }));
-    setTouchEnabled(false);
+    endDrag(true);
 }
 
 void SoapScene::steamParticals() {

@@ -67,6 +67,8 @@ protected:
     void popIn(lb::Node* tool);
     void showArrowAgain();
     void stopWater();
+    // Ends the drag of a finished step (and, when asked, touch until the next tool is in).
+    void endDrag(bool disableTouch);
     // Wash and rinse share one body; `layer` is the dirt or the mask.
     void washStep(const lb::Point& point, lb::Sprite* layer);
     void maskStep(const lb::Point& point);
