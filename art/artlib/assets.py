@@ -148,7 +148,7 @@ def _facial(reg):
     reg.svg("2_FacialModeScene/2_MaskScene/Mask_brush.png", single(220, 220, props.mask_brush), keep_canvas=True)
     reg.svg("2_FacialModeScene/3_PimplePopperScene/Pimple_popper.png", single(220, 220, props.pimple_popper), keep_canvas=True)
     reg.svg("2_FacialModeScene/4_CreamScene/Cream_bottle.png", single(140, 170, props.cream_bottle))
-    reg.svg("2_FacialModeScene/4_CreamScene/Cream_blob.png", single(140, 80, props.cream_blob))
+    reg.svg("2_FacialModeScene/4_CreamScene/Cream_blob.png", single(140, 84, props.cream_blob))
     d = canvas()
     d.add(*props.steamer(d, pos(0.49, 0.3)))
     reg.svg("2_FacialModeScene/5_SteamerScene/Steamer.png", d, center=pos(0.62, 0.2))

@@ -118,15 +118,19 @@ def cream_bottle(doc):
 
 
 def cream_blob(doc):
+    """A soft dollop of face cream with a glossy top."""
     w = doc.width
     cx = w / 2
-    f = doc.linear([(0, "#ffffff"), (1, "#ffe2ee")])
+    f = doc.radial([(0, "#ffffff"), (0.7, "#fff3f7"), (1, "#ffd9e7")], cx=0.45, cy=0.35, r=0.7)
     return [
+        ellipse(cx, 74, 60, 7, fill="#f3c6d6", opacity=0.6),
         path("M %f 70 C %f 70 %f 46 %f 36 C %f 14 %f 12 %f 22 C %f 8 %f 8 %f 30 C %f 36 %f 70 %f 70 Z" % (
             cx - 46, cx - 62, cx - 50, cx - 30, cx - 24, cx - 4, cx + 2, cx + 10, cx + 36, cx + 30, cx + 58, cx + 62, cx + 46),
             fill=f, stroke="#d9a3bb", sw=3.5),
         path("M %f 28 C %f 18 %f 16 %f 20" % (cx - 18, cx - 12, cx - 2, cx + 6), stroke="#f0c7d8", sw=3),
-        shine(cx - 24, 44, 8, 5, 0.8),
+        shine(cx - 24, 44, 9, 5, 0.9),
+        path(star_points(cx + 34, 30, 7, 2.5, 4), fill=WHITE),
+        path(star_points(cx - 40, 26, 5, 2, 4), fill=WHITE),
     ]
 
 
@@ -163,10 +167,10 @@ def power_button(doc):
     return [
         circle(cx, cy + 4, r, fill=shade(ROSE, 0.7)),
         circle(cx, cy, r, fill=f, stroke=INK, sw=SW),
-        path("M %f %f A %f %f 0 1 0 %f %f" % (cx - r * 0.3, cy - r * 0.42, r * 0.5, r * 0.5, cx + r * 0.3, cy - r * 0.42),
-             stroke=WHITE, sw=r * 0.13),
-        path("M %f %f L %f %f" % (cx, cy - r * 0.6, cx, cy - r * 0.1), stroke=WHITE, sw=r * 0.13),
-        text(cx, cy + r * 0.62, "ON", r * 0.34, fill=WHITE),
+        path("M %f %f A %f %f 0 1 0 %f %f" % (cx - r * 0.26, cy - r * 0.4, r * 0.42, r * 0.42, cx + r * 0.26, cy - r * 0.4),
+             stroke=WHITE, sw=r * 0.12),
+        path("M %f %f L %f %f" % (cx, cy - r * 0.6, cx, cy - r * 0.15), stroke=WHITE, sw=r * 0.12),
+        text(cx, cy + r * 0.78, "ON", r * 0.26, fill=WHITE),
         ellipse(cx - r * 0.4, cy - r * 0.5, r * 0.2, r * 0.1, fill=WHITE, opacity=0.5,
                 extra='transform="rotate(-35 %f %f)"' % (cx - r * 0.4, cy - r * 0.5)),
     ]
