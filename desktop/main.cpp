@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Autoplay.h"
 #include "DesktopHost.h"
 #include "PlayScript.h"
 #include "engine/Director.h"
@@ -45,6 +46,10 @@ struct Options {
     bool offline = false;
     bool loseContextOnForeground = false;
     bool demo = false;
+    bool autoplay = false;
+    int autoplayMakeovers = 1;
+    long monkeyEvents = 0;
+    unsigned long monkeySeed = 1;
 };
 
 void usage(FILE* to) {
@@ -61,6 +66,11 @@ void usage(FILE* to) {
                  "  --resources DIR       folder that holds Images/ (default: the source tree)\n"
                  "  --offline             the network counts as unreachable\n"
                  "  --demo                show the engine demo instead of the game\n"
+                 "  --autoplay            the game plays a whole makeover by itself, then quits\n"
+                 "                        (exit status 3 when the play gets stuck)\n"
+                 "  --autoplay-makeovers N  makeovers played before quitting (default 1)\n"
+                 "  --monkey SEED:N       during --autoplay, N random taps, drags and keys on\n"
+                 "                        every screen first\n"
                  "  --lose-context-on-foreground\n"
                  "                        re-create the rendering context when coming back\n"
                  "                        from the background, as some phones do\n");
@@ -84,6 +94,23 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             std::exit(0);
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-makeovers") {
+            if (!value(v)) return false;
+            o.autoplayMakeovers = static_cast<int>(std::strtol(v.c_str(), &end, 10));
+            if (*end || o.autoplayMakeovers < 1 || o.autoplayMakeovers > 100000) {
+                error = "--autoplay-makeovers wants a count";
+                return false;
+            }
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            char colon = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%lu%c%ld%c", &o.monkeySeed, &colon, &o.monkeyEvents, &rest) != 3 ||
+                colon != ':' || o.monkeyEvents < 0) {
+                error = "--monkey wants SEED:EVENTS, e.g. 7:1500";
+                return false;
+            }
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--offline") {
@@ -214,7 +241,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Nobody is there to close a dialog during a scripted run: messages are only logged.
-    if (!opt.script.empty()) lb::setMessageBoxHandler(nullptr);
+    if (!opt.script.empty() || opt.autoplay) lb::setMessageBoxHandler(nullptr);
     lb::log("lacebloom: %d x %d, %s renderer%s", opt.width, opt.height,
             display->getDriverName().c_str(), opt.headless ? ", headless" : "");
     if (!kHaveGame) opt.demo = true;
@@ -251,6 +278,20 @@ int main(int argc, char** argv) {
     scriptHost.screenshot = [&](const std::string& file) { pendingShots.push_back(file); };
     std::unique_ptr<desktop::ScriptPlayer> script;
     if (!opt.script.empty()) script.reset(new desktop::ScriptPlayer(commands, scriptHost));
+
+    std::unique_ptr<desktop::Autoplay> autoplay;
+    if (opt.autoplay && kHaveGame && !opt.demo) {
+        desktop::AutoplaySink sink;
+        sink.touchBegin = scriptHost.touchBegin;
+        sink.touchMove = scriptHost.touchMove;
+        sink.touchEnd = scriptHost.touchEnd;
+        sink.key = scriptHost.key;
+        desktop::AutoplayOptions autoplayOptions;
+        autoplayOptions.makeovers = opt.autoplayMakeovers;
+        autoplayOptions.monkeyEventsPerScreen = opt.monkeyEvents;
+        autoplayOptions.monkeySeed = static_cast<uint32_t>(opt.monkeySeed);
+        autoplay.reset(new desktop::Autoplay(sink, autoplayOptions));
+    }
 
     const double interval = lb::Director::shared().getAnimationInterval();
     double clock = 0;
@@ -304,6 +345,10 @@ int main(int argc, char** argv) {
         }
         if (!running) break;
         if (script) script->step(clock);
+        if (autoplay) {
+            autoplay->step(clock);
+            if (autoplay->finished() || autoplay->stuck()) running = false;
+        }
 
         if (!inBackground) {
             lb::entry::render();
@@ -341,6 +386,14 @@ int main(int argc, char** argv) {
         if (!display->saveFramePNG(opt.screenshot)) return 1;
         lb::log("lacebloom: saved %s", opt.screenshot.c_str());
     }
+    int status = 0;
+    if (autoplay) {
+        std::string seen;
+        for (const std::string& screen : autoplay->screens()) seen += (seen.empty() ? "" : " > ") + screen;
+        lb::log("autoplay: %d makeover(s), %ld monkey events, screens: %s", autoplay->makeoversDone(),
+                autoplay->monkeyEventsSent(), seen.c_str());
+        if (!autoplay->finished()) status = 3;
+    }
     lb::Director::shared().reset();
-    return 0;
+    return status;
 }

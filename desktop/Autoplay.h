@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace lb {
+class Node;
+}
+
+// The game playing itself: every frame the player looks at the running scene, finds what a
+// child would touch next (buttons by their picture, tools and targets by their live positions),
+// turns node positions into window pixels and sends touches through the host's entry points.
+// It keeps working when layouts change, because nothing is aimed at fixed coordinates.
+//
+// A makeover: loading → play-game → main menu (pop-ups closed, privacy accepted) → character
+// selection → the six facial steps → makeup (blush, eye shadow, lipstick) → dress-up (one item
+// of each category) → final screen → Replay, which ends at the character selection again.
+namespace desktop {
+
+// Where the simulated fingers and keys go (window pixels, origin top-left).
+struct AutoplaySink {
+    std::function<void(int id, float x, float y)> touchBegin, touchMove, touchEnd;
+    std::function<void(int code)> key;
+};
+
+struct AutoplayOptions {
+    // Makeovers to finish before finished() turns true.
+    int makeovers = 1;
+    // Random taps, drags and back/menu keys mixed in: this many on every screen the play
+    // reaches, before the player carries on from wherever they left the game. 0: none.
+    long monkeyEventsPerScreen = 0;
+    uint32_t monkeySeed = 1;
+    // Monkey events sent in one frame (more make a long abuse run quicker).
+    int monkeyEventsPerFrame = 4;
+    // Game-clock seconds one screen may go without progress before the play counts as stuck.
+    double stuckAfterSeconds = 90;
+};
+
+class Autoplay {
+public:
+    Autoplay(AutoplaySink sink, AutoplayOptions options = {});
+    ~Autoplay();
+
+    // Once per frame, before the frame is drawn; clock is the host's game clock in seconds.
+    void step(double clock);
+
+    bool finished() const { return finished_; }
+    // No progress for stuckAfterSeconds: the play cannot go on (what was seen is in stuckReason).
+    bool stuck() const { return stuck_; }
+    const std::string& stuckReason() const { return stuckReason_; }
+    int makeoversDone() const { return makeovers_; }
+    long monkeyEventsSent() const { return monkeySent_; }
+    // Every screen entered, in order ("loading", "play-game", "main menu", "character
+    // selection", "facial", "makeup", "dress-up", "final", "exit dialog" is not a screen).
+    const std::vector<std::string>& screens() const { return screens_; }
+
+    // Window pixels (origin top-left) of a point in a node's space.
+    static lb::Point windowPoint(const lb::Node* node, const lb::Point& local);
+    static lb::Point windowCentre(const lb::Node* node);
+
+private:
+    struct Task;
+    struct ScreenState;
+
+    void plan(double clock);
+    void planLoading();
+    void planPlayGame();
+    void planMainMenu();
+    void planCharacterSelection();
+    void planFacial();
+    void planMakeup();
+    void planDressup();
+    void planFinal();
+    bool closePopups();
+    void monkeyStep();
+    void enterScreen(const std::string& name, const lb::Node* layer);
+    void progressMade(const std::string& signature, double clock);
+
+    // Task builders.
+    void tap(lb::Node* node);
+    void tapWhenSteady(lb::Node* node);
+    // Drags `tool` so that its `tip` (or its centre without one) goes to the points given by
+    // `target` in turn, until done() or maxMoves moves; one move per frame.
+    void drag(lb::Node* tool, lb::Node* tip, std::function<lb::Point(long move)> target,
+              std::function<bool()> done, long maxMoves);
+
+    AutoplaySink sink_;
+    AutoplayOptions options_;
+    std::unique_ptr<Task> task_;
+    std::unique_ptr<ScreenState> screen_;
+    std::mt19937 random_;
+    long monkeyLeft_ = 0;
+    // Screens already abused in this makeover (each gets its share once per makeover).
+    std::set<std::string> monkeyScreens_;
+    long monkeySent_ = 0;
+    bool monkeyFingerDown_ = false;
+    int makeovers_ = 0;
+    bool replayTapped_ = false;
+    bool finished_ = false;
+    bool stuck_ = false;
+    std::string stuckReason_;
+    std::vector<std::string> screens_;
+    std::string lastSignature_;
+    double lastProgressClock_ = 0;
+    double clock_ = 0;
+    // Steadiness of the node about to be tapped: its centre over the last frames.
+    const lb::Node* steadyNode_ = nullptr;
+    lb::Point steadyAt_;
+    int steadyFrames_ = 0;
+};
+
+}  // namespace desktop
