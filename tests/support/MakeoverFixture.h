@@ -20,6 +20,11 @@ protected:
         return host(s->background, lb::Point(fx * s->backgroundSize.width, fy * s->backgroundSize.height));
     }
 
+    // A menu item of the scene's background placed at (fx·W, fy·H).
+    static lb::MenuItem* buttonAt(const BaseScene* s, float fx, float fy) {
+        return menuItemAt(s->background, lb::Point(fx * s->backgroundSize.width, fy * s->backgroundSize.height));
+    }
+
     // Finger down on the tool, then `moves` move events alternating between two points a few
     // pixels apart around `around` (host pixels); the finger stays down.
     void scrub(const lb::Node* tool, int moves, const lb::Point& around) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Array.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "support/GameFixture.h"
@@ -77,6 +79,20 @@ protected:
     // A point of a node's parent space (where the node's position lives), in host pixels.
     lb::Point hostInParent(const lb::Node* node, const lb::Point& inParent) const {
         return host(node->getParent(), inParent);
+    }
+
+    // The menu item placed at `where` (in the parent's space) in any menu that is a child of
+    // `parent`, or null.
+    static lb::MenuItem* menuItemAt(const lb::Node* parent, const lb::Point& where) {
+        for (const auto& child : parent->getChildren()) {
+            if (!dynamic_cast<lb::Menu*>(child.get())) continue;
+            for (const auto& item : child->getChildren()) {
+                auto* menuItem = dynamic_cast<lb::MenuItem*>(item.get());
+                const lb::Point p = item->getPosition();
+                if (menuItem && std::abs(p.x - where.x) < 0.01f && std::abs(p.y - where.y) < 0.01f) return menuItem;
+            }
+        }
+        return nullptr;
     }
 
     void down(const lb::Point& h) { touchDown(h.x, h.y); }
