@@ -28,6 +28,9 @@ protected:
         for (lb::Array* items : catalogue())
             for (size_t i = 0; i < items->count(); ++i) savedLocks_.push_back(items->at<BaseItem>(i)->locked);
         Player* p = game->player;
+        saved_ = Saved{p->selectedCharacter, p->selectedBlush, p->selectedEyeshade, p->selectedLipstick,
+                       p->selectedDress,     p->selectedPurse, p->selectedShoes,    p->selectedHair,
+                       p->selectedVeil};
         p->selectedCharacter = game->characterData->at<Character>(0);
         p->selectedBlush.reset(), p->selectedEyeshade.reset(), p->selectedLipstick.reset();
         p->selectedDress.reset(), p->selectedPurse.reset(), p->selectedShoes.reset();
@@ -41,6 +44,12 @@ protected:
         for (lb::Array* items : catalogue())
             for (size_t i = 0; i < items->count() && k < savedLocks_.size(); ++i)
                 items->at<BaseItem>(i)->locked = savedLocks_[k++];
+        Player* p = GameManager::sharedGameManager()->player;
+        p->selectedCharacter = saved_.character;
+        p->selectedBlush = saved_.blush, p->selectedEyeshade = saved_.eyeshade, p->selectedLipstick = saved_.lipstick;
+        p->selectedDress = saved_.dress, p->selectedPurse = saved_.purse, p->selectedShoes = saved_.shoes;
+        p->selectedHair = saved_.hair, p->selectedVeil = saved_.veil;
+        saved_ = Saved{};
         lb::TextureCache::shared().removeAllTextures();
         GameFixture::TearDown();
     }
@@ -120,6 +129,18 @@ protected:
     }
 
     std::vector<bool> savedLocks_;
+    // The shared player as the test found it (other suites expect the launch defaults).
+    struct Saved {
+        Character* character = nullptr;
+        lb::Ref<Blush> blush;
+        lb::Ref<Eyeshade> eyeshade;
+        lb::Ref<Lipstick> lipstick;
+        lb::Ref<Dress> dress;
+        lb::Ref<Purse> purse;
+        lb::Ref<Shoes> shoes;
+        lb::Ref<Hair> hair;
+        lb::Ref<VeilsFront> veil;
+    } saved_;
 };
 
 }  // namespace lbtest
