@@ -132,7 +132,9 @@ TEST_P(RubbingSteps, Take250EventsOverTheFaceAndEndOnThe251st) {
     move(face);
     EXPECT_EQ(s->mode, next);
     EXPECT_FALSE(s->isTouchEnabled());
-    if (!cream) EXPECT_EQ(layer->getOpacity(), 255);
+    if (!cream) {
+        EXPECT_EQ(layer->getOpacity(), 255);
+    }
     if (cream) {
         advance(1.1);
         EXPECT_EQ(layer->getOpacity(), 0);  // the cream soaks in
