@@ -125,9 +125,12 @@ def render_song(bpm, progression, melody, beats_per_bar=4, drums=True, seed=1, b
                 if k % 2 == 0:
                     loop.add(t0 + k * beat, kick(0.22))
                 loop.add(t0 + (k + 0.5) * beat, shaker(amp=0.045, seed=seed + b * 8 + k))
+    bells = Loop(bars * beats_per_bar * beat)
     for (start, dur, m) in melody:
-        loop.add(start * beat, bell(midi_hz(m), max(0.4, dur * beat + 0.6), bell_amp))
-    x = loop.buf
+        bells.add(start * beat, bell(midi_hz(m), max(0.4, dur * beat + 0.6), bell_amp))
+    # a soft echo of the melody, three eighths later, wrapped round the loop like everything else
+    d = int(round(0.75 * beat * RATE))
+    x = loop.buf + bells.buf + 0.3 * np.roll(bells.buf, d) + 0.12 * np.roll(bells.buf, 2 * d)
     x = np.tanh(x * 1.2) / np.tanh(1.2)
     return 0.8 * x / np.max(np.abs(x))
 
@@ -295,7 +298,7 @@ def speech(text_):
         raw = os.path.join(tmp, "raw.wav")
         out = os.path.join(tmp, "out.wav")
         subprocess.run(["espeak-ng", "-v", "en-us+f4", "-s", "145", "-p", "75", "-a", "180", "-w", raw, text_], check=True)
-        subprocess.run(["sox", "-R", "-D", raw, "-r", str(RATE), "-c", "1", "-b", "16", out, "pitch", "250", "norm", "-2"],
+        subprocess.run(["sox", "-R", "-D", raw, "-r", str(RATE), "-c", "1", "-b", "16", out, "pitch", "250", "reverb", "12", "50", "40", "norm", "-2"],
                        check=True, capture_output=True)
         with open(out, "rb") as f:
             return f.read()
