@@ -345,19 +345,22 @@ def _icon_veil(doc, cx, cy, r):
 
 
 def _photo_frame(doc):
+    """Gold photo frame. Its top edge is drawn 40 px below the top of the picture so that the
+    frame, centred where the final screen puts it, starts just under the icons banner."""
     w, h = doc.width, doc.height
     t = 30
+    y0 = 40
     gold = doc.linear([(0, "#fff1b8"), (0.5, GOLD), (1, "#e0a21f")], 0, 0, 1, 1)
-    outer = "M 0 0 H %d V %d H 0 Z" % (w, h)
-    inner = "M %d %d V %d H %d V %d Z" % (t, t, h - t, w - t, t)
+    outer = "M 0 %d H %d V %d H 0 Z" % (y0, w, h)
+    inner = "M %d %d V %d H %d V %d Z" % (t, y0 + t, h - t, w - t, y0 + t)
     out = [path(outer + " " + inner, fill=gold, stroke=INK, sw=4, extra='fill-rule="evenodd"'),
-           rect(t, t, w - 2 * t, h - 2 * t, 0, stroke=INK, sw=3),
-           rect(8, 8, w - 16, h - 16, 0, stroke=WHITE, sw=3, opacity=0.7)]
-    for (x, y) in ((t, t), (w - t, t), (t, h - t), (w - t, h - t)):
+           rect(t, y0 + t, w - 2 * t, h - y0 - 2 * t, 0, stroke=INK, sw=3),
+           rect(8, y0 + 8, w - 16, h - y0 - 16, 0, stroke=WHITE, sw=3, opacity=0.7)]
+    for (x, y) in ((t, y0 + t), (w - t, y0 + t), (t, h - t), (w - t, h - t)):
         out += scenes.flower(x, y, 26, PINK_LIGHT)
         out.append(path(heart_path(x, y + 40 if y < h / 2 else y - 40, 9), fill=ROSE, stroke=INK, sw=2))
     for k in range(1, 6):
-        y = k * h / 6
+        y = y0 + k * (h - y0) / 6
         out.append(path(heart_path(t / 2, y, 7), fill=WHITE, opacity=0.85))
         out.append(path(heart_path(w - t / 2, y, 7), fill=WHITE, opacity=0.85))
     return out
