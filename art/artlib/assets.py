@@ -409,14 +409,16 @@ def _daily_bonus(reg):
     reg.svg("DailyBonus/StatusBoard/tick.png", single(44, 44, ui.tick), keep_canvas=True)
 
     def popup(d):
-        out = [rect(6, 12, 568, 404, 40, fill=shade("#b05ad9", 0.6)),
-               rect(6, 6, 568, 404, 40, fill=d.linear([(0, "#c77dff"), (1, "#8e44c9")]), stroke=INK, sw=4),
-               rect(18, 18, 544, 380, 30, stroke="#f3d9ff", sw=3, extra='stroke-dasharray="10 8"')]
-        out += ui.ribbon(d, 290, 60, 300, 66, "Surprise!", colour=ROSE, size=32)
-        out += [path(heart_path(60, 350, 16), fill=PINK_LIGHT, opacity=0.8), path(heart_path(520, 350, 16), fill=PINK_LIGHT, opacity=0.8)]
-        out += scenes.sparkles(31, 10, (30, 110, 550, 400), col="#fff59d", rmin=5, rmax=10)
+        w = d.width
+        out = [rect(6, 12, w - 12, 404, 40, fill=shade("#b05ad9", 0.6)),
+               rect(6, 6, w - 12, 404, 40, fill=d.linear([(0, "#c77dff"), (1, "#8e44c9")]), stroke=INK, sw=4),
+               rect(18, 18, w - 36, 380, 30, stroke="#f3d9ff", sw=3, extra='stroke-dasharray="10 8"')]
+        out += ui.ribbon(d, w / 2, 60, 300, 66, "Surprise!", colour=ROSE, size=32)
+        out += [path(heart_path(56, 350, 16), fill=PINK_LIGHT, opacity=0.8), path(heart_path(w - 56, 350, 16), fill=PINK_LIGHT, opacity=0.8)]
+        out += scenes.sparkles(31, 10, (30, 110, w - 30, 400), col="#fff59d", rmin=5, rmax=10)
         return out
-    reg.svg("DailyBonus/Popup/background.png", single(580, 420, popup), keep_canvas=True)
+    # 572 wide: within the 576 px a phone shows, and wide enough for the longest line of the message
+    reg.svg("DailyBonus/Popup/background.png", single(572, 420, popup), keep_canvas=True)
     reg.svg("DailyBonus/Popup/okay.png", single(180, 80, lambda d: ui.pill_button(d, "#4fc978", "OKAY", size=32)), keep_canvas=True)
 
     def banner(d):
