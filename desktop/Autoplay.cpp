@@ -165,9 +165,10 @@ std::vector<MenuItem*> gridButtons(Node* root) {
 std::string describe(const Node* node) {
     std::string path = texturePath(node);
     if (path.empty()) return "node";
+    const size_t images = path.rfind("/Images/");
+    if (images != std::string::npos) return path.substr(images + 8);
     const size_t slash = path.find_last_of('/');
-    const size_t cut = slash == std::string::npos ? 0 : path.find_last_of('/', slash - 1);
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 Point worldCentre(const Node* node) {
@@ -344,6 +345,8 @@ void Autoplay::planMainMenu() {
     auto* menu = dynamic_cast<MainMenuScene*>(screen_->layer.get());
     if (menu && menu->privacyPolicyLayer && !lb::SettingsStore::shared().getBoolForKey("VelkoPrivacyPolicy", false))
         return;
+    // The menu's own opening (which ends in the automatic rate-us offer) is watched to its end.
+    if (menu && menu->numberOfRunningActions() > 0) return;
     if (MenuItem* play = findItem(screen_->layer.get(), "0_MainMenuScene/play.png")) tapWhenSteady(play);
 }
 
@@ -556,21 +559,22 @@ void Autoplay::tapWhenSteady(Node* node) {
 void Autoplay::tap(Node* node) {
     steadyNode_ = nullptr;
     const Point at = windowCentre(node);
+    const double speed = std::max(1, options_.speed);
     lb::log("autoplay: tap %s at %.0f,%.0f", describe(node).c_str(), at.x, at.y);
     const double start = clock_;
-    task_.reset(new Task{[this, at, start, phase = 0](double clock) mutable {
+    task_.reset(new Task{[this, at, start, speed, phase = 0](double clock) mutable {
         switch (phase) {
             case 0:
                 sink_.touchBegin(0, at.x, at.y);
                 phase = 1;
                 return false;
             case 1:
-                if (clock - start < kTapSeconds) return false;
+                if (clock - start < kTapSeconds / speed) return false;
                 sink_.touchEnd(0, at.x, at.y);
                 phase = 2;
                 return false;
             default:
-                return clock - start >= kTapSeconds + kThinkSeconds;
+                return clock - start >= kTapSeconds / speed + kThinkSeconds / speed;
         }
     }});
 }
@@ -581,17 +585,19 @@ void Autoplay::drag(Node* tool, Node* tip, std::function<Point(long)> target, st
     const bool hasTip = tip != nullptr;
     const float stepPx = std::max(4.0f, window().width / 40);
     const std::string what = describe(tool);
-    task_.reset(new Task{[this, weakTool, weakTip, hasTip, target, done, maxMoves, stepPx, what, phase = 0,
-                          moves = 0L, lost = 0, finger = Point(), endedAt = 0.0](double clock) mutable {
-        Node* tool = weakTool.get();
+    const int movesPerFrame = std::max(1, options_.speed);
+    task_.reset(new Task{[this, weakTool, weakTip, hasTip, target, done, maxMoves, stepPx, what, movesPerFrame,
+                          phase = 0, moves = 0L, lost = 0, finger = Point(), endedAt = 0.0](double clock) mutable {
         if (phase == 0) {
+            Node* tool = weakTool.get();
             if (!tool) return true;
             finger = windowCentre(tool);
             sink_.touchBegin(0, finger.x, finger.y);
             phase = 1;
             return false;
         }
-        if (phase == 1) {
+        for (int m = 0; phase == 1 && m < movesPerFrame; ++m) {
+            Node* tool = weakTool.get();
             // A tool held back at the edge of its bounds no longer follows the finger: let go and
             // pick it up again where it is.
             if (tool && tool->getParent()) {
@@ -618,16 +624,12 @@ void Autoplay::drag(Node* tool, Node* tip, std::function<Point(long)> target, st
             }
             const float dx = goal.x - finger.x, dy = goal.y - finger.y;
             const float length = std::sqrt(dx * dx + dy * dy);
-            if (length > stepPx) {
-                finger = Point(finger.x + dx / length * stepPx, finger.y + dy / length * stepPx);
-            } else {
-                finger = goal;
-            }
+            finger = length > stepPx ? Point(finger.x + dx / length * stepPx, finger.y + dy / length * stepPx) : goal;
             sink_.touchMove(0, finger.x, finger.y);
             ++moves;
-            return false;
         }
-        return clock - endedAt >= kThinkSeconds;
+        if (phase == 1) return false;
+        return clock - endedAt >= kThinkSeconds / movesPerFrame;
     }});
 }
 

@@ -39,6 +39,9 @@ struct AutoplayOptions {
     uint32_t monkeySeed = 1;
     // Monkey events sent in one frame (more make a long abuse run quicker).
     int monkeyEventsPerFrame = 4;
+    // 1: paced like a child, to be watched; N: N drag moves a frame and N times shorter pauses
+    // (the same touches, fewer frames).
+    int speed = 1;
     // Game-clock seconds one screen may go without progress before the play counts as stuck.
     double stuckAfterSeconds = 90;
 };

@@ -48,6 +48,7 @@ struct Options {
     bool demo = false;
     bool autoplay = false;
     int autoplayMakeovers = 1;
+    int autoplaySpeed = 1;
     long monkeyEvents = 0;
     unsigned long monkeySeed = 1;
 };
@@ -69,6 +70,7 @@ void usage(FILE* to) {
                  "  --autoplay            the game plays a whole makeover by itself, then quits\n"
                  "                        (exit status 3 when the play gets stuck)\n"
                  "  --autoplay-makeovers N  makeovers played before quitting (default 1)\n"
+                 "  --autoplay-speed N    N drag moves a frame, N times shorter pauses\n"
                  "  --monkey SEED:N       during --autoplay, N random taps, drags and keys on\n"
                  "                        every screen first\n"
                  "  --lose-context-on-foreground\n"
@@ -101,6 +103,13 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             o.autoplayMakeovers = static_cast<int>(std::strtol(v.c_str(), &end, 10));
             if (*end || o.autoplayMakeovers < 1 || o.autoplayMakeovers > 100000) {
                 error = "--autoplay-makeovers wants a count";
+                return false;
+            }
+        } else if (a == "--autoplay-speed") {
+            if (!value(v)) return false;
+            o.autoplaySpeed = static_cast<int>(std::strtol(v.c_str(), &end, 10));
+            if (*end || o.autoplaySpeed < 1 || o.autoplaySpeed > 100) {
+                error = "--autoplay-speed wants 1 to 100";
                 return false;
             }
         } else if (a == "--monkey") {
@@ -288,6 +297,7 @@ int main(int argc, char** argv) {
         sink.key = scriptHost.key;
         desktop::AutoplayOptions autoplayOptions;
         autoplayOptions.makeovers = opt.autoplayMakeovers;
+        autoplayOptions.speed = opt.autoplaySpeed;
         autoplayOptions.monkeyEventsPerScreen = opt.monkeyEvents;
         autoplayOptions.monkeySeed = static_cast<uint32_t>(opt.monkeySeed);
         autoplay.reset(new desktop::Autoplay(sink, autoplayOptions));
