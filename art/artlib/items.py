@@ -6,7 +6,8 @@ from .svg import (INK, WHITE, GOLD, GOLD_DARK, PINK, PINK_LIGHT, ROSE, circle, e
                   mix, path, rect, shade, star_points, text)
 from . import girls
 
-BLUSH = ["#ff8fab", "#ff6f91", "#ffa07a", "#f78fb3", "#e86a7a", "#ffa8c5", "#ff7eb9", "#f4a261", "#d291bc"]
+# nine clearly different blushes: rose, coral, peach, berry, lilac, apricot, bubblegum, red, mauve
+BLUSH = ["#ff8fa8", "#ff6f61", "#ffb38a", "#e0569b", "#c49bff", "#ffc46b", "#ff85c8", "#e84a5f", "#b5838d"]
 EYESHADOW = ["#b39ddb", "#7fcaf5", "#9fd6a1", "#f48fb1", "#c58be0", "#ffbf69", "#6fcfc4", "#8f9ee0", "#f7a8c8"]
 LIPSTICK = ["#e8336b", "#ff6f91", "#c2185b", "#ff8a65", "#d1495b", "#b5179e", "#ff4d6d", "#9d4edd", "#f07a8a"]
 

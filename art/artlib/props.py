@@ -241,7 +241,7 @@ def progress_parts(doc, part):
     for i in range(1, 4):
         y = pad + i * (h - 2 * pad) / 4
         out.append(path("M %f %f L %f %f" % (w - pad - 18, y, w - pad - 8, y), stroke=INK, sw=3, opacity=0.6))
-    out.append(path(heart_path(w / 2, pad + 4, 14), fill=ROSE, stroke=INK, sw=3))
+    out.append(path(heart_path(w / 2, pad + 12, 14), fill=ROSE, stroke=INK, sw=3))
     return out
 
 
