@@ -43,8 +43,7 @@ protected:
         ASSERT_TRUE(display_->getRenderer().readPixels(w_, h_, pixels_));
         if (const char* dir = std::getenv("LACEBLOOM_SCREENSHOT_DIR")) display_->saveFramePNG(std::string(dir) + "/" + name + ".png");
     }
-    // The colour on screen at the centre of a node (as of the last look).
-    Color4B pixelAt(const Node* node) const { return pixel(hostCentre(node)); }
+    // The colour on screen at a host point (as of the last look).
     Color4B pixel(const Point& h) const {
         const int x = std::clamp(static_cast<int>(h.x), 0, w_ - 1), y = std::clamp(static_cast<int>(h.y), 0, h_ - 1);
         const uint8_t* p = &pixels_[(static_cast<size_t>(y) * w_ + x) * 4];
@@ -83,20 +82,18 @@ TEST_F(MakeoverScreens, EveryFacialStepShowsItsToolOverTheFace) {
     SoapScene* s = start<SoapScene>(&SoapScene::scene);
     ASSERT_NE(s, nullptr);
     look("facial_0_entry");
-    const Color4B bareAtShower = pixelAt(s->shower);
-    const Color4B dirtyFace = pixelAt(s->dirt);
+    const std::vector<uint8_t> entry = pixels_;
     advance(1.5);
     look("facial_1_wash");
-    EXPECT_TRUE(differs(pixelAt(s->shower), bareAtShower)) << "the shower pops in";
+    EXPECT_GT(changedShare(entry, hostRect(s->shower)), 0.1) << "the shower pops in";
 
     washFace(s);
     look("facial_2_mask");
-    EXPECT_TRUE(differs(pixelAt(s->dirt), dirtyFace)) << "the dirt is off";
-    const Color4B washedFace = pixel(hostInParent(s->mask, s->mask->getPosition() + Point(0, 120)));
+    EXPECT_GT(changedShare(entry, hostRect(s->dirt)), 0.1) << "the dirt is off";
+    const std::vector<uint8_t> washed = pixels_;
     paintMask(s);
     look("facial_3_rinse");
-    EXPECT_TRUE(differs(pixel(hostInParent(s->mask, s->mask->getPosition() + Point(0, 120))), washedFace))
-        << "the mask covers the face";
+    EXPECT_GT(changedShare(washed, hostRect(s->mask)), 0.3) << "the mask covers the face";
     rinseFace(s);
     look("facial_4_pimples");
     popPimples(s);
