@@ -210,7 +210,11 @@ def towel_wrap(doc, cx, top, width, height):
         y = top + 40 + i * (height - 40) / 4
         out.append(path("M %f %f L %f %f" % (x0 + 14, y, x0 + 44, y + 4), stroke="#c3dcec", sw=3))
         out.append(path("M %f %f L %f %f" % (x1 - 14, y, x1 - 44, y + 4), stroke="#c3dcec", sw=3))
-    out.append(rect(x0 + 10, top + height - 26, width - 20, 10, 5, fill=SKY, opacity=0.6))
+    for k, y in enumerate((top + height - 30, top + height - 52)):
+        out.append(rect(x0 + 6, y, width - 12, 8 if k == 0 else 5, 3, fill=SKY if k == 0 else PINK_LIGHT, opacity=0.8))
+    for k in range(9):
+        x = x0 + 40 + k * (width - 80) / 8
+        out.append(circle(x, top + height - 70, 3, fill="#cfe8f7"))
     return out
 
 
@@ -252,6 +256,13 @@ def makeup_table(doc, top):
         rect(-10, top, w + 20, doc.height - top + 10, 24, fill=f, stroke=INK, sw=SW),
         rect(-10, top, w + 20, 22, 11, fill="#ffffff", stroke=INK, sw=SW),
     ]
+    # lace along the table's edge
+    lace = "M -10 %f" % (top + 20)
+    for x in range(-10, w + 10, 32):
+        lace += " Q %f %f %f %f" % (x + 16, top + 44, x + 32, top + 20)
+    out.append(path(lace + " Z", fill=WHITE, stroke=INK, sw=3))
+    for x in range(6, w, 32):
+        out.append(circle(x, top + 30, 3.5, fill=PINK_LIGHT))
     for i in range(0, w, 64):
-        out.append(circle(i + 32, top + 60, 5, fill=WHITE, opacity=0.6))
+        out.append(circle(i + 32, top + 70, 5, fill=WHITE, opacity=0.6))
     return out
