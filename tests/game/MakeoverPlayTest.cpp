@@ -1,6 +1,7 @@
 // One whole makeover played with touches only: character selection, facial, makeup, dress-up,
 // the final screen and back through Replay, with what the game told the host on the way.
 
+#include "engine/FileUtils.h"
 #include "support/MakeoverFixture.h"
 
 #include "BuildConfig.h"
@@ -101,6 +102,45 @@ TEST_F(MakeoverPlay, FromTheCharacterSelectionToTheFinalScreenAndBackThroughRepl
     };
     EXPECT_EQ(callsIn({"GASendScreenMeasure", "GASendEvent", "viralShare", "adMobPresentInterstaial", "showInterstitial"}),
               expected);
+}
+
+}  // namespace
+
+namespace {
+
+// With no pictures at all (an empty resource folder) every screen still builds, takes touches
+// and moves on.
+TEST_F(MakeoverPlay, ScenesWithoutTheirPicturesStillBuildAndMoveOn) {
+    struct RestoreRoot {
+        ~RestoreRoot() { FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT); }
+    } restore;
+    FileUtils::shared().setResourceRoot(lbtest::makeTempDir("lb-nopictures"));
+    SoapScene* facial = start<SoapScene>(&SoapScene::scene);
+    ASSERT_NE(facial, nullptr);
+    advance(1.5);
+    scrub(facial->shower, 120, at(facial, 0.5f, 0.5f));
+    up(at(facial, 0.5f, 0.5f));
+    advance(3);
+    tapAt(at(facial, 0.5f, 0.5f));
+    facial->nextBtnPressed();
+    advance(0.7);
+    MakeupScene* makeup = running<MakeupScene>();
+    ASSERT_NE(makeup, nullptr);
+    makeup->onButtonEyeShadowClick(nullptr);
+    makeup->onButtonLipstickClick(nullptr);
+    scrub(makeup->face, 30, at(makeup, 0.5f, 0.5f));
+    up(at(makeup, 0.5f, 0.5f));
+    makeup->nextBtnPressed();
+    advance(0.7);
+    DressupScene* dressup = running<DressupScene>();
+    ASSERT_NE(dressup, nullptr);
+    dressup->onButtobVeilClick(nullptr);
+    dressup->nextBtnPressed();
+    advance(6);
+    dressup->buttonShareCallBack(nullptr);
+    dressup->buttonReplyCallBack(nullptr);
+    advance(0.7);
+    EXPECT_NE(running<CharacterSelectionScene>(), nullptr);
 }
 
 }  // namespace
