@@ -42,7 +42,12 @@ void BaseScene::setBackground(const std::string& path) {
     }
     Size win = Director::shared().getWinSize();
     background = Sprite::create(path);
-    if (!background) background = Sprite::create();  // missing picture: keep the layout working
+    if (!background) {
+        // Missing or damaged picture: an empty background of the window's size, so that the
+        // screen's layout (fractions of the background) still spreads over the window.
+        background = Sprite::create();
+        background->setContentSize(win);
+    }
     background->setPosition(Point(win.width / 2, win.height / 2));
     addChild(background, 0);
     backgroundSize = background->getContentSize();
