@@ -29,14 +29,6 @@ const ItemGrid::Layout kGridLayout = {2.55f, 2.75f};
 GameManager* game() { return GameManager::sharedGameManager(); }
 SoundManager* sound() { return SoundManager::sharedSoundManager(); }
 
-template <class T>
-T* copyOf(BaseItem* item) {
-    return T::create(item->name ? item->name->getCString() : nullptr,
-                     item->kind ? item->kind->getCString() : nullptr,
-                     item->imageName ? item->imageName->getCString() : nullptr, item->locked,
-                     item->position);
-}
-
 // The daily-bonus items of each category: dress, purse, hair and veil by picture name, shoes
 // by item name.
 bool isBonusDress(BaseItem* i) { return ItemGrid::isNumberedName(i->imageName.get(), "Dress_", 5, 11); }
@@ -183,12 +175,7 @@ void DressupScene::populateScrollView(Array* array) {
 }
 
 void DressupScene::showCategory(int32_t category, Array* items) {
-    if (itemButtons) itemButtons->removeAllObjects();
-    itemButtons.reset();
-    if (itemMenu) {
-        itemMenu->removeAllChildren();
-        itemMenu->removeFromParent();  // the next category brings its own menu
-    }
+    ItemGrid::clear(itemButtons, itemMenu);
     mode = category;
     populateScrollView(items);
 }
@@ -202,19 +189,7 @@ void DressupScene::onButtonHairClick(Object*) { showCategory(DressupHair, game()
 void DressupScene::onButtonShoeClick(Object*) { showCategory(DressupShoes, game()->shoesData); }
 void DressupScene::onButtobVeilClick(Object*) { showCategory(DressupVeil, game()->veilsFrontData); }
 
-BaseItem* DressupScene::pickedItem(Object* sender, bool (*isBonusItem)(BaseItem*)) {
-    const long i = ItemGrid::pickedIndex(itemButtons, sender, itemScrollView);
-    if (i < 0 || !categoryItems || static_cast<size_t>(i) >= categoryItems->count()) return nullptr;
-    BaseItem* item = categoryItems->at<BaseItem>(static_cast<size_t>(i));
-    const bool bonus = isBonusItem(item);
-    if (bonus && item->locked) {
-        showPlayDailyBonusMessage();
-        return nullptr;
-    }
-    if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", item->imageName ? item->imageName->getCString() : "");
-    if (!item->kind) return nullptr;
-    return item;
-}
+ItemGrid::Source DressupScene::grid() { return {itemButtons, categoryItems, itemScrollView, this}; }
 
 Point DressupScene::itemPoint(BaseItem* item) const {
     return Point(item->position.x * backgroundSize.width, item->position.y * backgroundSize.height);
@@ -240,50 +215,40 @@ void DressupScene::showNextArrow() {
 }
 
 void DressupScene::buttonDressClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, isBonusDress);
-    if (!item) return;
-    Dress* copy = copyOf<Dress>(item);
-    game()->player->selectedDress = copy;
+    Dress* copy = ItemGrid::pickInto(game()->player->selectedDress, grid(), sender, isBonusDress);
+    if (!copy) return;
     swapPicture(dressSprite, copy->getInGameImageName()->getString());
     putOn(dressSprite->getPosition());
     showNextArrow();
 }
 
 void DressupScene::buttonHairClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, isBonusHair);
-    if (!item) return;
-    Hair* copy = copyOf<Hair>(item);
-    game()->player->selectedHair = copy;
+    Hair* copy = ItemGrid::pickInto(game()->player->selectedHair, grid(), sender, isBonusHair);
+    if (!copy) return;
     swapPicture(hairSprite, copy->getInGameImageName()->getString());
     putOn(hairSprite->getPosition());
     showNextArrow();
 }
 
 void DressupScene::buttonBagClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, isBonusPurse);
-    if (!item) return;
-    Purse* copy = copyOf<Purse>(item);
-    game()->player->selectedPurse = copy;
+    Purse* copy = ItemGrid::pickInto(game()->player->selectedPurse, grid(), sender, isBonusPurse);
+    if (!copy) return;
     wear(purseSprite, copy->getInGameImageName()->getString(), itemPoint(copy), 10);
     putOn(purseSprite->getPosition());
     showNextArrow();
 }
 
 void DressupScene::buttonShoeClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, isBonusShoes);
-    if (!item) return;
-    Shoes* copy = copyOf<Shoes>(item);
-    game()->player->selectedShoes = copy;
+    Shoes* copy = ItemGrid::pickInto(game()->player->selectedShoes, grid(), sender, isBonusShoes);
+    if (!copy) return;
     wear(shoesSprite, copy->getInGameImageName()->getString(), itemPoint(copy), 10);
     putOn(shoesSprite->getPosition());
     showNextArrow();
 }
 
 void DressupScene::buttobVeilClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, isBonusVeil);
-    if (!item) return;
-    VeilsFront* copy = copyOf<VeilsFront>(item);
-    game()->player->selectedVeil = copy;
+    VeilsFront* copy = ItemGrid::pickInto(game()->player->selectedVeil, grid(), sender, isBonusVeil);
+    if (!copy) return;
     wear(veilFront, copy->getInGameFrontImageName()->getString(), itemPoint(copy), 32);
     wear(veilBack, copy->getInGameBackImageName()->getString(),
          Point(0.41f * backgroundSize.width, 0.6f * backgroundSize.height), 1);

@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 
 #include "BaseScene.h"
+#include "ItemGrid.h"
 
 class BaseItem;
 
@@ -76,9 +77,7 @@ protected:
     DressupScene() = default;
     lb::Sprite* addSprite(const std::string& path, const lb::Point& at, int z = 0);
     void showCategory(int32_t category, lb::Array* items);
-    // The tapped item when it may be worn, or null (not in the grid, scrolled out, or a locked
-    // daily-bonus item, which shows the pop-up). Sends the daily-bonus "Used" event.
-    BaseItem* pickedItem(lb::Object* sender, bool (*isBonusItem)(BaseItem*));
+    ItemGrid::Source grid();
     lb::Point itemPoint(BaseItem* item) const;
     // Replaces a worn sprite by a new one of the picture at the point.
     void wear(lb::Ref<lb::Sprite>& worn, const std::string& path, const lb::Point& at, int z);

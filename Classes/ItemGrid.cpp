@@ -6,7 +6,9 @@
 
 #include "engine/IntervalActions.h"
 
+#include "BaseScene.h"
 #include "GameManager.h"
+#include "GoogleAnalyticsX.h"
 
 using namespace lb;
 
@@ -83,4 +85,26 @@ long ItemGrid::pickedIndex(Array* buttons, Object* sender, ScrollView* scrollVie
     if (i < 0) return -1;
     if (!scrollView || !scrollView->isNodeVisible(buttons->at<Node>(static_cast<size_t>(i)))) return -1;
     return i;
+}
+
+BaseItem* ItemGrid::pickedItem(const Source& grid, Object* sender, BonusTest isBonus) {
+    const long i = pickedIndex(grid.buttons, sender, grid.scrollView);
+    if (i < 0 || !grid.items || static_cast<size_t>(i) >= grid.items->count()) return nullptr;
+    BaseItem* item = grid.items->at<BaseItem>(static_cast<size_t>(i));
+    const bool bonus = isBonus(item);
+    if (bonus && item->locked) {
+        if (grid.scene) grid.scene->showPlayDailyBonusMessage();
+        return nullptr;
+    }
+    if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", item->imageName ? item->imageName->getCString() : "");
+    return item->kind ? item : nullptr;
+}
+
+void ItemGrid::clear(Ref<Array>& buttons, Menu* menu) {
+    if (buttons) buttons->removeAllObjects();
+    buttons.reset();
+    if (menu) {
+        menu->removeAllChildren();
+        menu->removeFromParent();
+    }
 }

@@ -10,6 +10,8 @@
 
 #include "BaseItem.h"
 
+class BaseScene;
+
 // The vertical item grid of the makeup and dress-up scenes: a scroll view inside a transparent
 // frame, holding one column of "transparent box" buttons, each with the item's grid picture, a
 // rack under it and a lock mark on locked items.
@@ -44,4 +46,35 @@ public:
     // Index of the tapped button in `buttons`, or -1 when it is not there or is scrolled out of
     // the visible part of the grid.
     static long pickedIndex(lb::Array* buttons, lb::Object* sender, lb::ScrollView* scrollView);
+
+    // One scene's grid as a pick reads it.
+    struct Source {
+        lb::Array* buttons;
+        lb::Array* items;
+        lb::ScrollView* scrollView;
+        BaseScene* scene;  // shows the daily-bonus pop-up
+    };
+    using BonusTest = bool (*)(BaseItem*);
+
+    // The item of the tapped button when it may be used, else null: not a grid button, scrolled
+    // out of sight, a locked daily-bonus item (the scene shows the daily-bonus pop-up) or an item
+    // without a kind. Using a daily-bonus item sends ("Daily Bonus", "Used", its image name).
+    static BaseItem* pickedItem(const Source& grid, lb::Object* sender, BonusTest isBonus);
+
+    // As pickedItem, and a copy of the item (same five fields, class T) becomes the selection,
+    // the previous one being released. Returns the copy or null.
+    template <class T>
+    static T* pickInto(lb::Ref<T>& selection, const Source& grid, lb::Object* sender, BonusTest isBonus) {
+        BaseItem* item = pickedItem(grid, sender, isBonus);
+        if (!item) return nullptr;
+        T* copy = T::create(item->name ? item->name->getCString() : nullptr, item->kind->getCString(),
+                            item->imageName ? item->imageName->getCString() : nullptr, item->locked,
+                            item->position);
+        selection = copy;
+        return copy;
+    }
+
+    // Empties a grid before another category fills it: the buttons are dropped and the old menu
+    // leaves the scroll view.
+    static void clear(lb::Ref<lb::Array>& buttons, lb::Menu* menu);
 };

@@ -26,14 +26,10 @@ const ItemGrid::Layout kGridLayout = {2.3f, 2.5f};
 
 GameManager* game() { return GameManager::sharedGameManager(); }
 
-// A new record of the item's class with the same five fields.
-template <class T>
-T* copyOf(BaseItem* item) {
-    return T::create(item->name ? item->name->getCString() : nullptr,
-                     item->kind ? item->kind->getCString() : nullptr,
-                     item->imageName ? item->imageName->getCString() : nullptr, item->locked,
-                     item->position);
-}
+// The daily-bonus items of each category, by picture name.
+bool isBonusBlush(BaseItem* i) { return ItemGrid::isNumberedName(i->imageName.get(), "blush_", 5, 9); }
+bool isBonusEyeshade(BaseItem* i) { return ItemGrid::isNumberedName(i->imageName.get(), "eyeshade_", 5, 9); }
+bool isBonusLipstick(BaseItem* i) { return ItemGrid::isNumberedName(i->imageName.get(), "lipstick_", 5, 9); }
 }  // namespace
 
 MakeupScene* MakeupScene::create() {
@@ -138,14 +134,7 @@ void MakeupScene::populateScrollView(Array* array) {
         [](BaseItem*) { return 1.0f; });
 }
 
-void MakeupScene::clearGrid() {
-    if (itemButtons) itemButtons->removeAllObjects();
-    itemButtons.reset();
-    if (itemMenu) {
-        itemMenu->removeAllChildren();
-        itemMenu->removeFromParent();  // the next category brings its own menu
-    }
-}
+void MakeupScene::clearGrid() { ItemGrid::clear(itemButtons, itemMenu); }
 
 void MakeupScene::sendBrushAway(Sprite* brush) {
     brush->runAction(MoveTo::create(1.0f, Point(-0.5f * backgroundSize.width, brush->getPositionY())));
@@ -180,19 +169,7 @@ void MakeupScene::onButtonLipstickClick(Object*) {
     populateScrollView(game()->lipsticksData);
 }
 
-BaseItem* MakeupScene::pickedItem(Object* sender, const char* bonusPrefix) {
-    const long i = ItemGrid::pickedIndex(itemButtons, sender, itemScrollView);
-    if (i < 0 || !categoryItems || static_cast<size_t>(i) >= categoryItems->count()) return nullptr;
-    BaseItem* item = categoryItems->at<BaseItem>(static_cast<size_t>(i));
-    const bool bonus = ItemGrid::isNumberedName(item->imageName.get(), bonusPrefix, 5, 9);
-    if (bonus && item->locked) {
-        showPlayDailyBonusMessage();
-        return nullptr;
-    }
-    if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", item->imageName->getCString());
-    if (!item->kind) return nullptr;
-    return item;
-}
+ItemGrid::Source MakeupScene::grid() { return {itemButtons, categoryItems, itemScrollView, this}; }
 
 void MakeupScene::startPainting(BaseItem* copy, Ref<Sprite>& picture, Ref<Sprite>& brush, const char* brushPath,
                                 int brushZ) {
@@ -213,29 +190,23 @@ void MakeupScene::startPainting(BaseItem* copy, Ref<Sprite>& picture, Ref<Sprite
 }
 
 void MakeupScene::blushButtonClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, "blush_");
-    if (!item) return;
+    Blush* copy = ItemGrid::pickInto(game()->player->selectedBlush, grid(), sender, isBonusBlush);
+    if (!copy) return;
     if (blushPicture) blushPicture->removeFromParent();
-    Blush* copy = copyOf<Blush>(item);
-    game()->player->selectedBlush = copy;
     startPainting(copy, blushPicture, blushBrush, "3_MakeupScene/Blushon_brush.png", 15);
 }
 
 void MakeupScene::eyeShadeButtonClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, "eyeshade_");
-    if (!item) return;
+    Eyeshade* copy = ItemGrid::pickInto(game()->player->selectedEyeshade, grid(), sender, isBonusEyeshade);
+    if (!copy) return;
     if (eyeShadowPicture) eyeShadowPicture->removeFromParent();
-    Eyeshade* copy = copyOf<Eyeshade>(item);
-    game()->player->selectedEyeshade = copy;
     startPainting(copy, eyeShadowPicture, eyeShadowBrush, "3_MakeupScene/Eyeshadow_brush.png", 16);
 }
 
 void MakeupScene::lipstickButtonClick(Object* sender) {
-    BaseItem* item = pickedItem(sender, "lipstick_");
-    if (!item) return;
+    Lipstick* copy = ItemGrid::pickInto(game()->player->selectedLipstick, grid(), sender, isBonusLipstick);
+    if (!copy) return;
     if (lipPicture) lipPicture->removeFromParent();
-    Lipstick* copy = copyOf<Lipstick>(item);
-    game()->player->selectedLipstick = copy;
     const float W = backgroundSize.width, H = backgroundSize.height;
     if (defaultLips) defaultLips->setVisible(false);
     lipPicture = addSprite(copy->getInGameImageName()->getString(), Point(copy->position.x * W, copy->position.y * H), 10);

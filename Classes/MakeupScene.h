@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 
 #include "BaseScene.h"
+#include "ItemGrid.h"
 
 class BaseItem;
 
@@ -72,9 +73,7 @@ protected:
     void clearGrid();
     // Sends a brush off to the left and the progress bar out.
     void sendBrushAway(lb::Sprite* brush);
-    // The tapped item when it may be used, or null (not in the grid, scrolled out, or locked
-    // daily-bonus item, which shows the pop-up). Sends the daily-bonus "Used" event.
-    BaseItem* pickedItem(lb::Object* sender, const char* bonusPrefix);
+    ItemGrid::Source grid();
     // Puts a blush or eye-shadow picture on the face, transparent, with a new brush.
     void startPainting(BaseItem* copy, lb::Ref<lb::Sprite>& picture, lb::Ref<lb::Sprite>& brush,
                        const char* brushPath, int brushZ);
