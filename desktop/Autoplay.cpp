@@ -637,9 +637,9 @@ void Autoplay::monkeyStep() {
     const lb::Size w = window();
     std::uniform_real_distribution<float> x(0, w.width), y(0, w.height);
     std::uniform_int_distribution<int> kind(0, 99), moves(1, 8);
-    Node* layer = screen_->layer.get();
     auto avoided = [&](const Point& p) {
         bool hit = false;
+        Node* layer = screen_->layer.get();
         walk(layer, [&](Node* n) {
             auto* item = dynamic_cast<MenuItem*>(n);
             if (!item || hit || !shown(item)) return;
@@ -656,10 +656,19 @@ void Autoplay::monkeyStep() {
         return hit;
     };
     for (int i = 0; i < options_.monkeyEventsPerFrame && monkeyLeft_ > 0; ++i, --monkeyLeft_, ++monkeySent_) {
+        // An event may have taken the screen away (a button that leaves at once).
+        if (!screen_->layer.get()) break;
         const int k = kind(random_);
         if (k < 8) {
             sink_.key(kBackKey);
         } else if (k < 14) {
+            // The menu key ends the program at once on the splash, play-game and main-menu
+            // screens (by design, like the exit dialog's yes): there it is left out.
+            const std::string& n = screen_->name;
+            if (n == "loading" || n == "play-game" || n == "main menu") {
+                ++monkeyLeft_, --monkeySent_;
+                continue;
+            }
             sink_.key(kMenuKey);
         } else if (k < 70) {
             const Point p(x(random_), y(random_));
@@ -678,11 +687,12 @@ void Autoplay::monkeyStep() {
             sink_.touchBegin(0, p.x, p.y);
             const int n = moves(random_);
             for (int m = 0; m < n; ++m) {
-                p = Point(std::clamp(p.x + x(random_) / 4 - w.width / 8, 0.0f, w.width),
-                          std::clamp(p.y + y(random_) / 4 - w.height / 8, 0.0f, w.height));
+                const Point next(std::clamp(p.x + x(random_) / 4 - w.width / 8, 0.0f, w.width),
+                                 std::clamp(p.y + y(random_) / 4 - w.height / 8, 0.0f, w.height));
+                if (avoided(next)) continue;  // a menu follows the finger: never over "yes"
+                p = next;
                 sink_.touchMove(0, p.x, p.y);
             }
-            if (avoided(p)) p = Point(0, 0);
             sink_.touchEnd(0, p.x, p.y);
         }
         // One event a frame may end the screen (a button that leaves): look again next frame.

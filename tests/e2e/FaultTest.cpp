@@ -1,0 +1,196 @@
+// The whole play-through with things going wrong around the game: a bad or missing server,
+// damaged assets, a read-only disk, the process killed at any moment, and a clumsy finger.
+
+#include "E2ESupport.h"
+
+namespace e2e {
+namespace {
+
+class Fault : public ::testing::Test {
+protected:
+    Fault() : writable("e2e-w"), pictures("e2e-pic") {
+        o.writable = writable.path;
+        o.pictures = pictures.path;
+    }
+    TempDir writable, pictures;
+    RunOptions o;
+};
+
+// --- server ---
+
+struct ServerCase {
+    const char* name;
+    bool listening;
+    GameServer::Mode mode;
+};
+
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
+
+class ServerFault : public Fault, public ::testing::WithParamInterface<ServerCase> {};
+
+TEST_P(ServerFault, PlayThroughStillReachesTheEnd) {
+    const ServerCase& c = GetParam();
+    std::unique_ptr<GameServer> server;
+    if (c.listening) {
+        server.reset(new GameServer(c.mode));
+        o.serverUrl = server->baseUrl();
+    } else {
+        o.serverUrl = closedServerUrl();
+    }
+    const GameRun run = runGame(o);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.screens(), kWholeMakeover);
+    // A bad answer is never kept as the saved copy; a good (if late) one may be.
+    const fs::path cache = writable.path / "ads.data";
+    if (fs::exists(cache)) {
+        ASSERT_TRUE(server && c.mode == GameServer::Mode::Slow) << readWhole(cache);
+        EXPECT_EQ(readWhole(cache), server->answer());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(E2E, ServerFault,
+                         ::testing::Values(ServerCase{"Garbage", true, GameServer::Mode::Garbage},
+                                           ServerCase{"EmptyBody", true, GameServer::Mode::Empty},
+                                           ServerCase{"Slow", true, GameServer::Mode::Slow},
+                                           ServerCase{"Absent", false, GameServer::Mode::Good}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- assets ---
+
+struct AssetCase {
+    const char* name;
+    const char* file;  // under Images/
+    bool garbage;      // replaced by garbage, else removed
+};
+
+void PrintTo(const AssetCase& c, std::ostream* os) { *os << c.name << " (" << c.file << ")"; }
+
+class AssetFault : public Fault, public ::testing::WithParamInterface<AssetCase> {
+protected:
+    AssetFault() : resources("e2e-res") {}
+    TempDir resources;
+};
+
+TEST_P(AssetFault, PlayThroughStillReachesTheEndAndNamesTheFile) {
+    const AssetCase& c = GetParam();
+    fs::copy(fs::path(LACEBLOOM_RESOURCE_ROOT) / "Images", resources.path / "Images", fs::copy_options::recursive);
+    const fs::path target = resources.path / "Images" / c.file;
+    ASSERT_TRUE(fs::exists(target)) << target;
+    if (c.garbage) {
+        writeWhole(target, std::string("\x89PNG not really\0\xff\xfe garbage", 28));
+    } else {
+        fs::remove(target);
+    }
+    GameServer server(GameServer::Mode::Good, resources.path / "Images");
+    o.serverUrl = server.baseUrl();
+    o.resources = resources.path;
+    const GameRun run = runGame(o);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.screens(), kWholeMakeover);
+    const std::string name = fs::path(c.file).filename().string();
+    EXPECT_TRUE(run.has(name)) << "no log line names " << name << "\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, AssetFault,
+    ::testing::Values(AssetCase{"PictureMissing", "3_MakeupScene/Towel.png", false},
+                      AssetCase{"PictureGarbage", "4_Dressup scene/Frame.png", true},
+                      AssetCase{"BackgroundGarbage", "0_MainMenuScene/background.png", true},
+                      AssetCase{"SoundMissing", "Sounds/Menu.wav", false},
+                      AssetCase{"SoundGarbage", "Sounds/Click.wav", true},
+                      AssetCase{"FontMissing", "CrossPromoX/Vani.ttf", false},
+                      AssetCase{"FontGarbage", "Fonts/Arial.ttf", true},
+                      AssetCase{"ParticleMissing", "particles/sparkles.plist", false},
+                      AssetCase{"ParticleGarbage", "particles/shower_particle 2.plist", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- disk ---
+
+TEST_F(Fault, ReadOnlyWritableFolderStillPlays) {
+    GameServer server(GameServer::Mode::Good);
+    o.serverUrl = server.baseUrl();
+    o.unprivileged = true;
+    ASSERT_EQ(::chmod(writable.path.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(pictures.path.c_str(), 0777), 0);
+    const GameRun run = runGame(o);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.screens(), kWholeMakeover);
+    EXPECT_TRUE(fs::is_empty(writable.path));
+}
+
+// Killed at many points of a play-through (after the n-th line of its log), the game leaves
+// files that the next start reads, and the next start plays on with what was kept.
+TEST_F(Fault, KilledAnywhereLeavesReadableFiles) {
+    GameServer server(GameServer::Mode::Good);
+    o.serverUrl = server.baseUrl();
+    for (int lines : {3, 12, 25, 40, 60, 90, 130, 180}) {
+        SCOPED_TRACE("killed after line " + std::to_string(lines));
+        int seen = 0;
+        o.killWhen = [&seen, lines](const std::string&) { return ++seen >= lines; };
+        const GameRun killed = runGame(o);
+        if (!killed.killed) continue;  // the whole run printed fewer lines
+        EXPECT_EQ(killed.signal, SIGKILL);
+        std::map<std::string, std::string> settings;
+        if (fs::exists(writable.path / "settings.txt"))
+            EXPECT_TRUE(readSettings(writable.path / "settings.txt", settings)) << readWhole(writable.path / "settings.txt");
+        if (fs::exists(writable.path / "ads.data")) EXPECT_TRUE(isJson(readWhole(writable.path / "ads.data")));
+    }
+    o.killWhen = nullptr;
+    const GameRun run = runGame(o);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.screens(), kWholeMakeover);
+    EXPECT_FALSE(run.has("moved aside")) << run.output;
+    EXPECT_EQ(readWhole(writable.path / "ads.data"), server.answer());
+}
+
+// A daily-bonus unlock, once delivered, survives a kill at once after it, and is not delivered
+// twice.
+TEST_F(Fault, KilledAfterTheDailyRewardKeepsTheUnlock) {
+    GameServer server(GameServer::Mode::Good);
+    o.serverUrl = server.baseUrl();
+    ASSERT_EQ(runGame(o).exitCode, 0);
+    const fs::path file = writable.path / "settings.txt";
+    for (const char* point : {"autoplay: screen loading", "autoplay: tap DailyBonus/Popup/okay.png"}) {
+        SCOPED_TRACE(point);
+        std::map<std::string, std::string> before;
+        ASSERT_TRUE(readSettings(file, before));
+        const int unlocked = std::atoi(before["DLB_CCDefaults_Key_UnlockIndex"].c_str());
+        setSetting(file, "DLB_CCDefaults_Key_LastOpened",
+                   std::to_string(std::atoll(before["DLB_CCDefaults_Key_LastOpened"].c_str()) - 24LL * 3600 * 1000));
+        o.killWhen = [point](const std::string& line) { return line.rfind(point, 0) == 0; };
+        const GameRun killed = runGame(o);
+        ASSERT_TRUE(killed.killed) << killed.output;
+        std::map<std::string, std::string> after;
+        ASSERT_TRUE(readSettings(file, after));
+        EXPECT_EQ(after["DLB_CCDefaults_Key_UnlockIndex"], std::to_string(unlocked + 1));
+        // The same day again: nothing more to deliver, the unlock still there.
+        o.killWhen = nullptr;
+        const GameRun next = runGame(o);
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        EXPECT_FALSE(next.has("autoplay: tap DailyBonus/Popup/okay.png"));
+        ASSERT_TRUE(readSettings(file, after));
+        EXPECT_EQ(after["DLB_CCDefaults_Key_UnlockIndex"], std::to_string(unlocked + 1));
+    }
+}
+
+// --- touch abuse ---
+
+// More than ten thousand random taps, drags and back/menu keys, some on every screen; after
+// each screen's share the autoplay must still find its way to the end from wherever the
+// monkey left the game.
+TEST_F(Fault, MonkeyNeverCrashesOrStrandsTheGame) {
+    GameServer server(GameServer::Mode::Good);
+    o.serverUrl = server.baseUrl();
+    o.extraArgs = {"--monkey", "20261223:2000"};
+    const GameRun run = runGame(o);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 20000 ? run.output.size() - 20000 : 0);
+    EXPECT_GE(run.monkeyEvents(), 10000);
+    const std::string screens = run.screens();
+    for (const char* screen : {"play-game", "main menu", "character selection", "facial", "makeup", "dress-up", "final"})
+        EXPECT_NE(screens.find(screen), std::string::npos) << screen << " never reached: " << screens;
+    std::map<std::string, std::string> settings;
+    ASSERT_TRUE(readSettings(writable.path / "settings.txt", settings));
+}
+
+}  // namespace
+}  // namespace e2e
