@@ -38,4 +38,29 @@ TEST_F(ContentScaleDrawTest, TurnedSpritesDrawAtEveryContentScale) {
     }
 }
 
+// A quarter turn lays the picture on its side: its top half ends up on the right.
+TEST_F(ContentScaleDrawTest, QuarterTurnsTurnThePicture) {
+    const std::string path = writePng("halves.png", 40, 80, [](int, int y) {
+        return y < 40 ? lb::Color4B(255, 0, 0, 255) : lb::Color4B(0, 0, 255, 255);
+    });
+    struct Case {
+        float degrees;
+        int redDx;  // where the top half lands, left (-) or right (+) of the centre
+    } cases[] = {{90, +20}, {-90, -20}, {270, -20}};
+    for (const Case& c : cases) {
+        scene_->removeAllChildren();
+        lb::Sprite* s = lb::Sprite::create(path);
+        ASSERT_NE(s, nullptr);
+        s->setPosition(lb::Point(width_ / 2, height_ / 2));
+        s->setRotation(c.degrees);
+        scene_->addChild(s);
+        drawFrame();
+        const int cx = static_cast<int>(width_ / 2), cy = static_cast<int>(height_ / 2);
+        EXPECT_EQ(px(cx + c.redDx, cy)[0], 255) << c.degrees;
+        EXPECT_EQ(px(cx - c.redDx, cy)[2], 255) << c.degrees;
+        const uint8_t* above = px(cx, cy - 30);  // the turned picture is only 40 high
+        EXPECT_EQ(above[0] + above[2], 0) << "drawn above the turned picture at " << c.degrees;
+    }
+}
+
 }  // namespace

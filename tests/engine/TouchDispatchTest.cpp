@@ -144,4 +144,17 @@ TEST_F(TouchDispatchTest, TwoFingersArriveTogetherAndEndSeparately) {
     EXPECT_EQ(layer_->events, (std::vector<std::string>{"began", "began", "ended", "ended"}));
 }
 
+TEST_F(TouchDispatchTest, AFingerLeftDownDoesNotOutliveAFreshStart) {
+    touchDown(10, 10);
+    Director::shared().reset();
+    Ref<Scene> scene = Scene::create();
+    Ref<RecordingLayer> fresh = RecordingLayer::create();
+    fresh->setTouchEnabled(true);
+    scene->addChild(fresh);
+    Director::shared().runWithScene(scene);
+    frame(0);
+    tap(10, 10);  // the same finger id again: a new touch, not a duplicate
+    EXPECT_EQ(fresh->events, (std::vector<std::string>{"began", "ended"}));
+}
+
 }  // namespace

@@ -53,6 +53,8 @@ public:
     void removeDelegate(const void* key);
     bool isRegistered(const void* delegate) const;
     void removeAllDelegates();
+    // Forgets the fingers that are down, without telling anyone (a fresh start).
+    void forgetActiveTouches() { active_.clear(); }
     // Switches all delivery off and on (the director does so during transitions).
     void setDispatchEvents(bool enabled) { enabled_ = enabled; }
     bool isDispatchEvents() const { return enabled_; }

@@ -138,6 +138,7 @@ void Director::reset() {
     ActionManager* am = actionManager_;
     scheduler_.scheduleUpdate(am, kActionManagerPriority, [am](float dt) { am->update(dt); });
     touchDispatcher_.removeAllDelegates();
+    touchDispatcher_.forgetActiveTouches();
     touchDispatcher_.setDispatchEvents(true);
     keypadDispatcher_.removeAllDelegates();
     keypadDispatcher_.setDispatchEvents(true);

@@ -201,6 +201,24 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
     return true;
 }
 
+namespace {
+// Whether six vertices lie on the corners of one upright rectangle.
+bool isAxisAlignedQuad(const SDL_Vertex* v) {
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    float x1 = x0, y1 = y0;
+    for (int i = 1; i < 6; ++i) {
+        if (std::fabs(v[i].position.x - x0) > 0.01f) x1 = v[i].position.x;
+        if (std::fabs(v[i].position.y - y0) > 0.01f) y1 = v[i].position.y;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const bool onX = std::fabs(v[i].position.x - x0) <= 0.01f || std::fabs(v[i].position.x - x1) <= 0.01f;
+        const bool onY = std::fabs(v[i].position.y - y0) <= 0.01f || std::fabs(v[i].position.y - y1) <= 0.01f;
+        if (!onX || !onY) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int count,
                                 BlendMode blend) {
     if (count < 3 || !vertices) return;
@@ -231,6 +249,13 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         SDL_SetTextureAlphaMod(tex, 255);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, toSdlBlend(blend));
+    }
+    if (tex && count == 6 && isAxisAlignedQuad(scratch_.data())) {
+        // SDL's software renderer copies two triangles that form an upright rectangle as a
+        // plain rectangle and so loses a quarter turn of the texture: draw them one by one.
+        SDL_RenderGeometry(renderer_, tex, scratch_.data(), 3, nullptr, 0);
+        SDL_RenderGeometry(renderer_, tex, scratch_.data() + 3, 3, nullptr, 0);
+        return;
     }
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), count, nullptr, 0);
 }
