@@ -120,7 +120,11 @@ private:
         }
         switch (mode_) {
             case Mode::Good: res.set_content(answer_, "application/json"); return;
-            case Mode::Garbage: res.set_content(std::string("\x89{{\"ad\xff[[ ,,] garbage \0 tail", 30), "application/json"); return;
+            case Mode::Garbage: {
+                static const char kGarbage[] = "\x89{{\"ad\xff[[ ,,] garbage \0 tail";
+                res.set_content(std::string(kGarbage, sizeof kGarbage - 1), "application/json");
+                return;
+            }
             case Mode::Empty: res.set_content("", "application/json"); return;
             case Mode::Slow:
                 // Longer than the splash waits for it: the answer arrives while the child plays.

@@ -77,7 +77,8 @@ TEST_P(AssetFault, PlayThroughStillReachesTheEndAndNamesTheFile) {
     const fs::path target = resources.path / "Images" / c.file;
     ASSERT_TRUE(fs::exists(target)) << target;
     if (c.garbage) {
-        writeWhole(target, std::string("\x89PNG not really\0\xff\xfe garbage", 28));
+        static const char kGarbage[] = "\x89PNG not really\0\xff\xfe garbage";
+        writeWhole(target, std::string(kGarbage, sizeof kGarbage - 1));
     } else {
         fs::remove(target);
     }
@@ -131,9 +132,12 @@ TEST_F(Fault, KilledAnywhereLeavesReadableFiles) {
         if (!killed.killed) continue;  // the whole run printed fewer lines
         EXPECT_EQ(killed.signal, SIGKILL);
         std::map<std::string, std::string> settings;
-        if (fs::exists(writable.path / "settings.txt"))
+        if (fs::exists(writable.path / "settings.txt")) {
             EXPECT_TRUE(readSettings(writable.path / "settings.txt", settings)) << readWhole(writable.path / "settings.txt");
-        if (fs::exists(writable.path / "ads.data")) EXPECT_TRUE(isJson(readWhole(writable.path / "ads.data")));
+        }
+        if (fs::exists(writable.path / "ads.data")) {
+            EXPECT_TRUE(isJson(readWhole(writable.path / "ads.data")));
+        }
     }
     o.killWhen = nullptr;
     const GameRun run = runGame(o);
