@@ -94,6 +94,8 @@ void PlayGameScene::setIconScroll() {
         if (VelkoAdServiceX::VAS_isApplicationInstalled(game->getPackageName().c_str())) continue;
         const std::string& icon = game->getLocalImagePath();
         MenuItemImage* button = MenuItemImage::create(icon, icon, this, &PlayGameScene::gameItemCallBack);
+        // An icon that cannot be loaded leaves its game out: a picture-less button has no width,
+        // so the next icon would sit on it and the two names would print over each other.
         if (!button) continue;
         button->setAnchorPoint(Point(0, 0));
         button->setPosition(Point(x, 0.35f * s.height));
@@ -127,6 +129,8 @@ void PlayGameScene::moveToNextScene() {
     nextScene->removeFromParentAndCleanup(false);
     scene->addChild(nextScene);
     Director::shared().replaceScene(TransitionFade::create(0.5f, scene, Color3B(255, 255, 255)));
+    // The layer now belongs to the new scene: a second tap during the fade must not move it
+    // into yet another one (nor count a second play).
     nextScene.reset();
 }
 

@@ -20,6 +20,7 @@
 #include "BaseItem.h"
 #include "CrossPromoX.h"
 #include "LoadingScene.h"
+#include "MainMenuScene.h"
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "SpineTestSupport.h"
@@ -64,6 +65,7 @@ TEST_P(LaunchFinished, ConfiguresTheDirectorForTheScreen) {
     LoadingScene* splash = CrossPromoX::sharedCrossPromoX()->loadingScene;
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getParent(), first);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(splash->nextScene.get()), nullptr);
     auto analytics = lb::host::HostRegistry::shared().callsOf("GAStartServices");
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_TRUE(std::regex_match(analytics[0].args.at(0).text(), std::regex("UA-[0-9]{8}-[0-9]{2}")));

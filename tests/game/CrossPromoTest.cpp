@@ -13,6 +13,8 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/SettingsStore.h"
 #include "engine/Transitions.h"
 #include "support/GameFixture.h"
@@ -98,6 +100,24 @@ protected:
         if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->getInScene();
         return s && !s->getChildren().empty() && dynamic_cast<PlayGameScene*>(s->getChildren().front().get());
     }
+    // The menu item under `root` whose normal picture is the file `picture`.
+    static MenuItemSprite* itemShowing(Node* root, const std::string& picture) {
+        if (auto* item = dynamic_cast<MenuItemSprite*>(root))
+            if (shows(item->getNormalImage(), picture)) return item;
+        for (const auto& c : root->getChildren())
+            if (MenuItemSprite* found = itemShowing(c.get(), picture)) return found;
+        return nullptr;
+    }
+    static bool shows(Node* node, const std::string& picture) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        if (!sprite || !sprite->getTexture()) return false;
+        const std::string& path = sprite->getTexture()->getPath();
+        return path.size() >= picture.size() && path.compare(path.size() - picture.size(), picture.size(), picture) == 0;
+    }
+    void tapCentre(Node* n) {
+        Point c = n->convertToWorldSpace(Point(n->getContentSize().width / 2, n->getContentSize().height / 2));
+        tap(c.x, height_ - c.y);
+    }
     std::set<std::string> installed_;
 };
 
@@ -127,6 +147,14 @@ TEST_F(CrossPromoTest, SignedInWithinTwoSecondsAsksTheServerAtTwoAndLeavesWhenIt
     EXPECT_TRUE(onPlayGameScene());
     play(0.6);  // the fade is over
     EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->loadingScene, nullptr);  // released with the splash
+
+    // A later delivery only replaces the list.
+    Scene* shown = Director::shared().getRunningScene();
+    Ref<Array> later = Array::create();
+    CrossPromoX::sharedCrossPromoX()->CPX_setGamesItemsOnResponse(later);
+    play(0.6);
+    EXPECT_EQ(CrossPromoX::sharedCrossPromoX()->serverGames.get(), later.get());
+    EXPECT_EQ(Director::shared().getRunningScene(), shown);
 }
 
 TEST_F(CrossPromoTest, NobodySignedInStartsTheClientAtEightSecondsAndLeavesAtOnce) {
@@ -176,6 +204,104 @@ TEST_F(CrossPromoTest, SignedInAtTheFallBackWithoutAStartedClientIsNeverStuck) {
     EXPECT_FALSE(onPlayGameScene());
     play(1.0);
     EXPECT_TRUE(onPlayGameScene());
+}
+
+TEST_F(CrossPromoTest, PicturesAndPublisherFollowBrandAndOrientation) {
+    struct Case {
+        int brand, orientation;
+        const char *splash, *scene, *publisherPicture, *publisher;
+    } cases[] = {
+        {1, 1, "CrossPromoX/splash-velkoapps-portrait.png", "CrossPromoX/cpx_scene_velko_portrait.png",
+         "CrossPromoX/cpx_banner_velkoapps_portrait.png", "Velko Apps"},
+        {1, 2, "CrossPromoX/splash-velkoapps-landscape.png", "CrossPromoX/cpx_scene_velko_landscape.png",
+         "CrossPromoX/cpx_banner_velkoapps_landscape.png", "Velko Apps"},
+        {2, 1, "CrossPromoX/splash-kippetto-portrait.png", "CrossPromoX/cpx_scene_kippetto_portrait.png",
+         "CrossPromoX/cpx_banner_kippetto_portrait.png", "Kippetto Games"},
+        {2, 2, "CrossPromoX/splash-kippetto-landscape.png", "CrossPromoX/cpx_scene_kippetto_landscape.png",
+         "CrossPromoX/cpx_banner_kippetto_landscape.png", "Kippetto Games"},
+        // Neither brand nor orientation known: the splash and the scene take the Kippetto portrait
+        // art, the banner the Velko Apps landscape one.
+        {3, 3, "CrossPromoX/splash-kippetto-portrait.png", "CrossPromoX/cpx_scene_kippetto_portrait.png",
+         "CrossPromoX/cpx_banner_velkoapps_landscape.png", "Velko Apps"},
+    };
+    GameManager* gm = GameManager::sharedGameManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.splash);
+        gm->crossPromoBrand = c.brand;
+        gm->crossPromoOrientation = c.orientation;
+        Ref<LoadingScene> loading = LoadingScene::create(nullptr);
+        EXPECT_TRUE(shows(loading->background, c.splash));
+        Ref<PlayGameScene> scene = PlayGameScene::create(nullptr, Array::create());
+        EXPECT_TRUE(shows(scene->background, c.scene));
+        Ref<HouseIconsBannerLayer> banner = HouseIconsBannerLayer::create(Array::create());
+        MenuItemSprite* publisher = itemShowing(banner, c.publisherPicture);
+        ASSERT_NE(publisher, nullptr);
+        host::HostRegistry::shared().clearCalls();
+        publisher->activate();
+        EXPECT_EQ(hostCalls("openURL"), (std::vector<std::string>{std::string("market://search?q=pub:") + c.publisher}));
+        EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{std::string("CrossPromoX|Banner>MarketPubURL|") + c.publisher}));
+    }
+    gm->crossPromoBrand = 2;
+    gm->crossPromoOrientation = 1;
+}
+
+TEST_F(CrossPromoTest, MenuKeyEndsTheProgramOnTheSplashAndThePlayGameSceneAndBackDoesNothing) {
+    Scene* (*screens[])() = {
+        [] { return CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(nullptr); },
+        [] { return CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameScene(nullptr); },
+    };
+    for (auto make : screens) {
+        Director& d = Director::shared();
+        d.reset();
+        d.setFrameSize(width_, height_);
+        d.setDrawingEnabled(false);
+        d.runWithScene(make());
+        frame();
+        d.getKeypadDispatcher().dispatchKey(KeypadDispatcher::Back);
+        EXPECT_FALSE(d.isEnded());
+        d.getKeypadDispatcher().dispatchKey(KeypadDispatcher::Menu);
+        EXPECT_TRUE(d.isEnded());
+    }
+}
+
+TEST_F(CrossPromoTest, BuiltInListIsTenFreshRecordsWithPackagedIconsAndStoreLinks) {
+    Array* games = builtIn();
+    ASSERT_EQ(games->count(), 10u);
+    for (size_t i = 0; i < games->count(); ++i) {
+        auto* g = games->at<CrossPromo>(i);
+        SCOPED_TRACE(g->getName());
+        EXPECT_EQ(g->getPriority(), static_cast<int>(i + 1));
+        EXPECT_EQ(g->getImageUrl(), g->getLocalImagePath());
+        EXPECT_EQ(g->getLocalImagePath().rfind("CrossPromoX/", 0), 0u);
+        EXPECT_TRUE(Sprite::create(g->getLocalImagePath()) != nullptr);
+        EXPECT_EQ(g->getMarketUrl(), "market://details?id=" + g->getPackageName());
+        EXPECT_EQ(g->getGameImplementationKey(), "");
+    }
+    games->at<CrossPromo>(0)->setName("changed");
+    EXPECT_NE(builtIn()->at<CrossPromo>(0)->getName(), "changed");  // built anew on every call
+}
+
+TEST_F(CrossPromoTest, PlayButtonFadesThroughWhiteToTheMainMenuOnce) {
+    Ref<MainMenuScene> menu = MainMenuScene::create();
+    Director::shared().runWithScene(CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameScene(menu));
+    frame();
+    Scene* shown = Director::shared().getRunningScene();
+    auto* scene = dynamic_cast<PlayGameScene*>(shown->getChildren().front().get());
+    ASSERT_NE(scene, nullptr);
+    MenuItemSprite* button = itemShowing(scene, "CrossPromoX/cpx_scene_play_button.png");
+    ASSERT_NE(button, nullptr);
+    host::HostRegistry::shared().clearCalls();
+    tapCentre(button);
+    scene->moveToNextScene();  // a second press before the fade has begun
+    frame();
+    auto* fade = dynamic_cast<TransitionFade*>(Director::shared().getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    EXPECT_EQ(fade->getFadeColor(), Color3B(255, 255, 255));
+    EXPECT_EQ(fade->getInScene()->getChildren().front().get(), menu.get());
+    EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"CrossPromoX|Scene>PlayNow|Clicked"}));
+    play(0.6);
+    EXPECT_EQ(Director::shared().getRunningScene()->getChildren().front().get(), menu.get());
 }
 
 TEST_F(CrossPromoTest, BannerSkipsInstalledGamesAndTagsByListIndex) {
