@@ -87,7 +87,7 @@ void CharacterSelectionScene::setContent() {
             Size bs = button->getContentSize();
             lock->setPosition(Point(0.8f * bs.width, 0.2f * bs.height));
             lock->setScale(1);
-            button->addChild(lock, 1);
+            button->addChild(lock);
         }
     }
 }

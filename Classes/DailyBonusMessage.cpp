@@ -39,7 +39,9 @@ void DailyBonusMessage::setContent() {
         background->addChild(menu);
     }
     const float factor = Director::shared().getContentScaleFactor();
-    if (Label* label = Label::create("Hey " + message, "Fonts/GROBOLD.ttf", 22 / factor)) {
+    // The sentence runs over several lines: centre each under the greeting.
+    if (Label* label = Label::create("Hey " + message, "Fonts/GROBOLD.ttf", 22 / factor, Size(),
+                                     TextHAlignment::Center)) {
         label->setColor(Color3B(255, 251, 131));
         label->setPosition(Point(0.51f * bg.width, 0.53f * bg.height));
         background->addChild(label);

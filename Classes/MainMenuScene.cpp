@@ -155,7 +155,7 @@ void MainMenuScene::buttonMoreFunCallBack() {
 
 void MainMenuScene::ppxBtnCalled() {
     removePrivacyPolicyLayer();
-    privacyPolicyLayer = VelkoPrivacyPolicyX::create();
+    privacyPolicyLayer = VelkoPrivacyPolicyX::createWith(this, nullptr);
     if (privacyPolicyLayer) addChild(privacyPolicyLayer, 80);
 }
 

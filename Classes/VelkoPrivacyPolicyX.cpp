@@ -95,9 +95,7 @@ void VelkoPrivacyPolicyX::setPrivacyText() {
     text->setColor(Color3B(0, 0, 0));
     const Size ts = text->getContentSize();
     LayerColor* holder = LayerColor::create(Color4B(0, 0, 0, 0), ts.width, ts.height);
-    holder->setPosition(Point(0.5f * ts.width, 0.4f * bg.height));
-    text->setAnchorPoint(Point(0, 0));
-    text->setPosition(Point(0, 0));
+    text->setPosition(Point(0.5f * holder->getContentSize().width, 0.4f * bg.height));
     holder->addChild(text);
     scroll->setContainer(holder);
     scroll->setContentOffset(Point(0, scroll->minContainerOffset().y), false);

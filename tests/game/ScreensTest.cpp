@@ -9,9 +9,11 @@
 #include "engine/HostRegistry.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/MenuItemLabel.h"
 #include "engine/MessageBox.h"
 #include "engine/ScrollView.h"
 #include "engine/SettingsStore.h"
+#include "engine/TextureCache.h"
 #include "engine/Transitions.h"
 #include "support/GameFixture.h"
 
@@ -129,12 +131,16 @@ TEST_F(ScreensTest, SoundButtonTogglesOnlyTheSwitchAndTheIcon) {
     auto* s = show<CharacterSelectionScene>(CharacterSelectionScene::scene());
     SoundManager* sound = SoundManager::sharedSoundManager();
     Texture2D* onIcon = s->soundIcon->getTexture();
+    auto* pressed = dynamic_cast<Sprite*>(s->soundButton->getSelectedImage());
+    ASSERT_NE(pressed, nullptr);  // the same picture in both looks
     s->onSoundButtonClicked();
     EXPECT_FALSE(sound->soundEnabled);
     EXPECT_NE(s->soundIcon->getTexture(), onIcon);
+    EXPECT_EQ(pressed->getTexture(), s->soundIcon->getTexture());
     s->onSoundButtonClicked();
     EXPECT_TRUE(sound->soundEnabled);
     EXPECT_EQ(s->soundIcon->getTexture(), onIcon);
+    EXPECT_EQ(pressed->getTexture(), onIcon);
     EXPECT_TRUE(analyticsEvents().empty() || count(analyticsEvents(), "Engagement|Share|Picture") == 0);
 }
 
@@ -172,9 +178,11 @@ TEST_F(ScreensTest, MoveInBoundKeepsToolsInsideThePicture) {
 TEST_F(ScreensTest, LockedGirlShowsThePopUpWhichIgnoresTapsWhileUp) {
     auto* s = show<CharacterSelectionScene>(CharacterSelectionScene::scene());
     ASSERT_TRUE(GameManager::sharedGameManager()->characterData->at<BaseItem>(1)->locked);
-    auto lockMarks = [](Node* button) {
+    Texture2D* lock = TextureCache::shared().addImage("Game UI/lock.png");
+    auto lockMarks = [lock](Node* button) {
         int n = 0;
-        for (const auto& c : button->getChildren()) n += c->getZOrder() == 1;  // the mark sits above
+        for (const auto& c : button->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(c.get())) n += sprite->getTexture() == lock;
         return n;
     };
     EXPECT_EQ(lockMarks(s->girlTwoButton), 1);
@@ -244,6 +252,9 @@ TEST_F(ScreensTest, MainMenuWithARewardDueShowsTheMessageWithButtonsOffUntilItCl
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->getZOrder(), 103);
     EXPECT_EQ(message->message.rfind("You have unlocked \n a Purse.", 0), 0u);
+    Label* greeting = childOf<Label>(message->background);
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->getString(), "Hey " + message->message);
     EXPECT_EQ(hostCalls("VN_setupLocalNotifications").size(), 1u);
     Menu* buttons = GameManager::sharedGameManager()->mainMenuButtons.get();
     ASSERT_NE(buttons, nullptr);
@@ -281,10 +292,35 @@ TEST_F(ScreensTest, PrivacyButtonTwiceLeavesOnePanelAndMoreFunRemovesIt) {
     int panels = 0;
     for (const auto& c : m->getChildren()) panels += dynamic_cast<VelkoPrivacyPolicyX*>(c.get()) != nullptr;
     EXPECT_EQ(panels, 1);
+    EXPECT_EQ(m->privacyPolicyLayer->target, m);
+    EXPECT_EQ(m->privacyPolicyLayer->callback, nullptr);
     m->buttonMoreFunCallBack();
     EXPECT_EQ(m->privacyPolicyLayer.get(), nullptr);
     EXPECT_EQ(count(analyticsEvents(), "Networking|Button|MoreFun"), 1u);
     EXPECT_NE(VelkoPrivacyPolicyX::policyText().find("PRIVACY POLICY:\nAs a designer of kids games"), std::string::npos);
+}
+
+TEST_F(ScreensTest, PrivacyPanelShowsThePolicyWithTheAddressesAndSizesItsTextByTheContentScale) {
+    Director::shared().setContentScaleFactor(1.5f);
+    Ref<VelkoPrivacyPolicyX> panel = VelkoPrivacyPolicyX::create();
+    ScrollView* scroll = childOf<ScrollView>(panel->background);
+    ASSERT_NE(scroll, nullptr);
+    Label* text = childOf<Label>(scroll->getContainer());
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(text->getFontSize(), 13);  // whole points
+    EXPECT_EQ(text->getString(),
+              "PRIVACY POLICY:\nAs a designer of kids games, we understand how important privacy is in this modern, "
+              "digital world. You can read our privacy policy here: www.kippettogames.com/privacy.\n\n"
+              "ADVERTISEMENT:\nThis app contains advertisements which may take you outside of our app.\n\n"
+              "NEED HELP?\nContact us with any questions or comments: support@kippettogames.com");
+    MenuItemLabel* link = nullptr;
+    for (const auto& c : childOf<Menu>(panel->background)->getChildren())
+        if (auto* l = dynamic_cast<MenuItemLabel*>(c.get())) link = l;
+    ASSERT_NE(link, nullptr);
+    EXPECT_FLOAT_EQ(link->getLabel()->getFontSize(), 20 / 1.5f);
+    link->activate();
+    EXPECT_EQ(hostCalls("openURL"), (std::vector<std::string>{"https://www.kippettogames.com/privacy"}));
+    EXPECT_TRUE(analyticsEvents().empty());
 }
 
 TEST_F(ScreensTest, BackKeyOpensTheExitDialogWhoseNoButtonCallsBackOnce) {
