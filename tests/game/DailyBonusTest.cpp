@@ -72,6 +72,9 @@ TEST_F(DailyBonusTest, ARewardIsDueExactlyADayAfterTheLastOne) {
         now_ = kStart + c.after;
         EXPECT_EQ(DailyBonus::dailyLoginBouns()->isBonusReady(), c.due) << c.after;
     }
+    // A visit with the clock set back grants nothing and keeps the stored time.
+    EXPECT_EQ(DailyBonus::dailyLoginBouns()->checkDailyBonus(), "");
+    EXPECT_EQ(stored("DLB_CCDefaults_Key_LastOpened"), std::to_string(kStart));
 }
 
 TEST_F(DailyBonusTest, ThreeDaysAwayGiveOneRewardAndTheNextIsDueADayLater) {
@@ -122,12 +125,14 @@ TEST_F(DailyBonusTest, UnlockedEntriesAreSkippedAndAUsedUpListWritesNothing) {
     struct Case {
         const char* index;
         const char* rewardName;  // nullptr: nothing granted
+        const char* kind;
         const char* indexAfter;
     } cases[] = {
-        {"34", "eyeshade_8", "36"},  // "girlThree" at 35 is never locked
-        {"37", "lipstick_5", "39"},  // the second "girlTwo" was unlocked at 21
-        {"44", nullptr, "44"},
-        {"garbage", "Purse_5", "1"},  // not a number reads as 0
+        {"34", "eyeshade_8", "EyeShade", "36"},  // "girlThree" at 35 is never locked
+        {"37", "lipstick_5", "Lipstick", "39"},  // the second "girlTwo" was unlocked at 21
+        {"7", "Dress_5", "Dress", "8"},
+        {"44", nullptr, nullptr, "44"},
+        {"garbage", "Purse_5", "Purse", "1"},  // not a number reads as 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -146,6 +151,8 @@ TEST_F(DailyBonusTest, UnlockedEntriesAreSkippedAndAUsedUpListWritesNothing) {
             ASSERT_NE(sentence, "");
             BaseItem* granted = entry(bonus, static_cast<size_t>(bonus->unlockIndex - 1));
             EXPECT_EQ(std::string(granted->name->getCString()), c.rewardName);
+            EXPECT_EQ(sentence.rfind(std::string("You have unlocked \n a ") + c.kind + ". ", 0), 0u);
+            EXPECT_EQ(analyticsEvents().back(), std::string("Daily Bonus|Unlocked|") + c.kind + "_BonusDay");
         }
         EXPECT_EQ(stored("DLB_CCDefaults_Key_UnlockIndex"), c.indexAfter);
     }

@@ -96,6 +96,14 @@ protected:
         if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->getInScene();
         return s ? childOf<T>(s) : nullptr;
     }
+    // The lock pictures a girl button carries.
+    static int lockMarks(Node* button) {
+        Texture2D* lock = TextureCache::shared().addImage("Game UI/lock.png");
+        int n = 0;
+        for (const auto& c : button->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(c.get())) n += sprite->getTexture() == lock;
+        return n;
+    }
     static size_t count(const std::vector<std::string>& v, const std::string& s) {
         return static_cast<size_t>(std::count(v.begin(), v.end(), s));
     }
@@ -178,13 +186,6 @@ TEST_F(ScreensTest, MoveInBoundKeepsToolsInsideThePicture) {
 TEST_F(ScreensTest, LockedGirlShowsThePopUpWhichIgnoresTapsWhileUp) {
     auto* s = show<CharacterSelectionScene>(CharacterSelectionScene::scene());
     ASSERT_TRUE(GameManager::sharedGameManager()->characterData->at<BaseItem>(1)->locked);
-    Texture2D* lock = TextureCache::shared().addImage("Game UI/lock.png");
-    auto lockMarks = [lock](Node* button) {
-        int n = 0;
-        for (const auto& c : button->getChildren())
-            if (auto* sprite = dynamic_cast<Sprite*>(c.get())) n += sprite->getTexture() == lock;
-        return n;
-    };
     EXPECT_EQ(lockMarks(s->girlTwoButton), 1);
     EXPECT_EQ(lockMarks(s->girlOneButton), 0);
     EXPECT_EQ(lockMarks(s->girlThreeButton), 0);
@@ -200,6 +201,30 @@ TEST_F(ScreensTest, LockedGirlShowsThePopUpWhichIgnoresTapsWhileUp) {
     advance(0.5);
     EXPECT_LT(s->playBonusMessage->getPositionY(), 0);
     EXPECT_EQ(runningLayer<CharacterSelectionScene>(), s);
+}
+
+TEST_F(ScreensTest, AnUnlockedGirlTwoIsBuiltWithoutTheMarkAndLeadsToTheFacialScene) {
+    GameManager::sharedGameManager()->characterData->at<BaseItem>(1)->locked = false;
+    auto* s = show<CharacterSelectionScene>(CharacterSelectionScene::scene());
+    EXPECT_EQ(lockMarks(s->girlTwoButton), 0);
+    s->girlTwoCallback();
+    EXPECT_FALSE(s->playBonusMessageShown);
+    advance(0.6);
+    EXPECT_NE(runningLayer<SoapScene>(), nullptr);
+    EXPECT_EQ(count(analyticsEvents(), "Game_Play|Selection|GirlTwo"), 1u);
+}
+
+TEST_F(ScreensTest, ExitDialogBoxKeepsSevenToFourAndItsQuestionFollowsTheContentScale) {
+    Director::shared().setContentScaleFactor(0.8f);
+    Ref<ExitDialog> dialog = ExitDialog::createWith(nullptr, "", nullptr);
+    LayerColor* box = childOf<LayerColor>(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->getContentSize().width, 0.7f * width_);
+    EXPECT_FLOAT_EQ(box->getContentSize().height, 0.4f * width_);
+    Label* question = childOf<Label>(box);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getString(), "Do you want to quit ?");
+    EXPECT_FLOAT_EQ(question->getFontSize(), 50);
 }
 
 TEST_F(ScreensTest, UnlockedGirlLeadsToTheFacialSceneAndGameStartIsAskedAfterOneSecond) {
