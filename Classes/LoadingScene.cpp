@@ -81,6 +81,8 @@ void LoadingScene::moveWithoutLoadComplete() {
 }
 
 void LoadingScene::moveToNextScene() {
+    // The server's answer may still come during the fade, after a fall-back has moved on, or
+    // after the longest wait: the splash leaves once, for one play-game scene.
     if (movedOn_) return;
     movedOn_ = true;
     Scene* next = CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameSceneFromServer(nextScene);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -170,6 +171,9 @@ TEST_F(CrossPromoTest, NobodySignedInStartsTheClientAtEightSecondsAndLeavesAtOnc
     waitForHttp();
     ASSERT_EQ(server.seen().size(), 1u);
     EXPECT_EQ(server.seen()[0].path, std::string("/rest/game/impl/") + kGameKey);  // no credentials
+    play(0.6);  // the answer came during the fade: still the one play-game scene
+    const auto screens = hostCalls("GASendScreenMeasure");
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "CrossPromoX Scene"), 1);
 }
 
 TEST_F(CrossPromoTest, NoNetworkLeavesAfterThreeSeconds) {
