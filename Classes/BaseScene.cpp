@@ -94,6 +94,8 @@ void BaseScene::onMenuButtonClicked() {
     const float hReplay = replayButton->getContentSize().height;
     const float hCamera = cameraButton->getContentSize().height;
     MenuItem* buttons[4] = {homeButton, soundButton, replayButton, cameraButton};
+    // Each tap takes over from moves still under way, so a quick close leaves no button
+    // travelling on to its open place after it was hidden.
     if (!menuOpen) {
         const Point targets[4] = {
             Point(s.x, s.y - 1.15f * hHome),

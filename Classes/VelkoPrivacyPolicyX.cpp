@@ -113,6 +113,8 @@ void VelkoPrivacyPolicyX::okayBtnCallback(Object* sender) {
 
 void VelkoPrivacyPolicyX::removeFromParentWithAnimation(Object*) {
     const float bgHeight = background ? background->getContentSize().height : winSize.height;
+    // Accepting during the slide-in stops it: left running, it would outlast the leaving move
+    // and bring the panel back into view.
     stopAllActions();
     runAction(Sequence::create({Ease::elasticOut(MoveBy::create(1.5f, Point(0, 1.5f * bgHeight)), 1.5f),
                                 CallFunc::create(this, &VelkoPrivacyPolicyX::leftScreen)}));

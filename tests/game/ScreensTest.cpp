@@ -310,6 +310,17 @@ TEST_F(ScreensTest, RateUsIsOfferedInTheSecondProcessOnly) {
     EXPECT_EQ(offers, (std::vector<size_t>{0, 1, 0}));
 }
 
+TEST_F(ScreensTest, PrivacyPanelAcceptedWhileSlidingInLeavesTheViewAndStaysInTheMenu) {
+    auto* m = show<MainMenuScene>(MainMenuScene::scene());
+    Ref<VelkoPrivacyPolicyX> panel = m->privacyPolicyLayer;
+    ASSERT_NE(panel.get(), nullptr);
+    advance(0.5);
+    panel->okayBtnCallback(nullptr);
+    advance(3.0);  // past the end of the slide-in
+    EXPECT_EQ(panel->getParent(), m);
+    EXPECT_GE(panel->getPositionY(), (height_ + panel->background->getContentSize().height) / 2);
+}
+
 TEST_F(ScreensTest, PrivacyButtonTwiceLeavesOnePanelAndMoreFunRemovesIt) {
     auto* m = show<MainMenuScene>(MainMenuScene::scene());
     m->ppxBtnCalled();
