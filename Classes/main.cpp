@@ -25,7 +25,9 @@ void lacebloomSurfaceCreated(int width, int height) {
         startApplication();
         return;
     }
-    // The process survived but the rendering context was lost: restore the graphics state.
+    // The process survived but the rendering context was lost: restore the graphics state. The
+    // renderer keeps no shader programs, primitive-drawing state or GL state cache of its own, so
+    // the textures are all there is to bring back.
     lb::TextureCache::shared().reloadAllTextures();
     lb::NotificationCenter::shared().postNotification("event_come_to_foreground", nullptr);
     director.setDefaultValues();
