@@ -357,15 +357,18 @@ TEST_F(CrossPromoTest, BannerSlidesToTheTopOrBottomEdge) {
     Ref<Scene> scene = Scene::create();
     Director::shared().runWithScene(scene);
     frame();
+    const float h = 0.1f * height_;
     struct Case {
         int placement;
-        float endY;
-    } cases[] = {{1, height_ - 0.1f * height_}, {2, 0}};
+        float startY, endY;
+    } cases[] = {{1, height_, height_ - h}, {2, -h, 0}};
     for (const Case& c : cases) {
         GameManager::sharedGameManager()->iconsBannerPlacement = c.placement;
         HouseIconsBannerLayer* banner = cpx->CPX_showHouseIconsBannerFromServer();
+        EXPECT_EQ(cpx->iconsBanner, banner);
+        EXPECT_NEAR(banner->getPositionY(), c.startY, 0.5) << c.placement;
         scene->addChild(banner);
-        advance(0.4);
+        advance(0.3);
         EXPECT_NEAR(banner->getPositionY(), c.endY, 0.5) << c.placement;
     }
 }
