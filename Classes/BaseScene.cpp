@@ -65,10 +65,8 @@ void BaseScene::addBaseButtons() {
     homeButton = MenuItemImage::create("Game UI/Home.png", "Game UI/Home.png", this, &BaseScene::homeClicked);
     replayButton = MenuItemImage::create("Game UI/Replay.png", "Game UI/Replay.png", this, &BaseScene::replayClicked);
     cameraButton = MenuItemImage::create("Game UI/Camera.png", "Game UI/Camera.png", this, &BaseScene::cameraClicked);
-    // The same picture for both looks, like the other buttons: the pressed look is a second
-    // sprite on the icon's texture (a node has one parent), kept in step with the icon.
-    Sprite* pressedIcon = soundIcon ? Sprite::createWithTexture(soundIcon->getTexture()) : nullptr;
-    soundButton = MenuItemSprite::create(soundIcon, pressedIcon, this, &BaseScene::soundClicked);
+    // One picture for both looks: the item shows the icon, darkened while pressed.
+    soundButton = MenuItemSprite::create(soundIcon, nullptr, this, &BaseScene::soundClicked);
     Point at(0.2f * W, 0.85f * H);
     for (MenuItem* b : {static_cast<MenuItem*>(settingsButton.get()), static_cast<MenuItem*>(homeButton.get()),
                         static_cast<MenuItem*>(replayButton.get()), static_cast<MenuItem*>(cameraButton.get()),
@@ -143,10 +141,7 @@ void BaseScene::onSoundButtonClicked() {
         sound->resumeBackgroundMusic();
         if (Sprite* s = Sprite::create("Game UI/Sound.png")) icon = s->getTexture();
     }
-    if (!icon) return;
-    if (soundIcon) soundIcon->setTexture(icon);
-    if (auto* pressed = soundButton ? dynamic_cast<Sprite*>(soundButton->getSelectedImage()) : nullptr)
-        pressed->setTexture(icon);
+    if (soundIcon && icon) soundIcon->setTexture(icon);
 }
 
 void BaseScene::onCameraButtonClicked() {

@@ -32,7 +32,8 @@ DailyBonusBoard* DailyBonusBoard::createWith(Object* t, Callback cb) {
 
 void DailyBonusBoard::setContent() {
     background = Sprite::create("DailyBonus/StatusBoard/background.png");
-    if (!background) return;
+    // Without its picture the board still gets its close button: the menu waits for it.
+    if (!background) background = Sprite::create();
     background->setPosition(Point(winSize.width / 2, winSize.height / 2));
     addChild(background);
     const Size bg = background->getContentSize();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HostRegistry.h"
 #include "engine/Label.h"
@@ -138,17 +139,21 @@ TEST_F(ScreensTest, SettingsDropDownOpensAndTwoQuickTapsEndWithButtonsHiddenAtTh
 TEST_F(ScreensTest, SoundButtonTogglesOnlyTheSwitchAndTheIcon) {
     auto* s = show<CharacterSelectionScene>(CharacterSelectionScene::scene());
     SoundManager* sound = SoundManager::sharedSoundManager();
+    AudioEngine& audio = AudioEngine::shared();
+    ASSERT_TRUE(audio.isBackgroundMusicPlaying());
+    AudioEngine::EffectId loop = audio.playEffect("Sounds/SFX/Mask_Brush.wav", true);
+    ASSERT_NE(loop, AudioEngine::kInvalidEffect);
     Texture2D* onIcon = s->soundIcon->getTexture();
-    auto* pressed = dynamic_cast<Sprite*>(s->soundButton->getSelectedImage());
-    ASSERT_NE(pressed, nullptr);  // the same picture in both looks
     s->onSoundButtonClicked();
     EXPECT_FALSE(sound->soundEnabled);
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
     EXPECT_NE(s->soundIcon->getTexture(), onIcon);
-    EXPECT_EQ(pressed->getTexture(), s->soundIcon->getTexture());
     s->onSoundButtonClicked();
     EXPECT_TRUE(sound->soundEnabled);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(s->soundIcon->getTexture(), onIcon);
-    EXPECT_EQ(pressed->getTexture(), onIcon);
+    EXPECT_TRUE(audio.isEffectPlaying(loop));  // a looping effect plays on throughout
+    audio.stopEffect(loop);
     EXPECT_TRUE(analyticsEvents().empty() || count(analyticsEvents(), "Engagement|Share|Picture") == 0);
 }
 
