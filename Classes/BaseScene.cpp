@@ -280,6 +280,10 @@ void BaseScene::addShimmerParticle(const Point& point) {
     if (!sparkles || !background) return;
     sparkles->setPosition(point);
     sparkles->setScale(0.5f);
+    // Sparkles at a point mark a moment (a pimple popped, an item put on): a short burst that
+    // clears itself, or they would pile up for good on the girl's face and clothes.
+    sparkles->setDuration(kPointSparkleSeconds);
+    sparkles->setAutoRemoveOnFinish(true);
     background->addChild(sparkles);
 }
 

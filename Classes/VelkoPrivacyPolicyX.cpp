@@ -12,6 +12,7 @@
 #include "engine/MenuItemLabel.h"
 #include "engine/ScrollView.h"
 #include "engine/SettingsStore.h"
+#include "engine/Touch.h"
 
 #include "BuildConfig.h"
 
@@ -28,6 +29,12 @@ VelkoPrivacyPolicyX* VelkoPrivacyPolicyX::createWith(Object* t, Callback cb) {
         p->callback = cb;
         p->setBackground();
         p->setPrivacyText();
+        // A tap on the panel must not reach the main menu's buttons below it (Play sits under
+        // the text): the panel swallows touches that land on it, after its own buttons and text.
+        p->setTouchMode(TouchMode::OneByOne);
+        p->setTouchPriority(kPanelPriority);
+        p->setSwallowsTouches(true);
+        p->setTouchEnabled(true);
         // Slides down from above the top edge.
         p->setPosition(Point(0, p->winSize.height));
         p->runAction(Ease::elasticOut(MoveBy::create(3.0f, Point(0, -p->getContentSize().height)), 0.5f));
@@ -75,6 +82,7 @@ void VelkoPrivacyPolicyX::setBackground() {
         acceptButton->setPosition(Point(0.5f * bg.width, 0.5f * acceptButton->getContentSize().height + 10));
     Menu* menu = Menu::create({acceptButton.get(), link});
     menu->setPosition(Point(0, 0));
+    menu->setTouchPriority(kButtonsPriority);
     background->addChild(menu, 1);
 }
 
@@ -85,6 +93,7 @@ void VelkoPrivacyPolicyX::setPrivacyText() {
     scroll->setPosition(Point(0.1f * button.width, 1.9f * button.height));
     scroll->setDirection(ScrollView::Direction::Vertical);
     scroll->setBounceable(true);
+    scroll->setTouchPriority(kTextPriority);
     scroll->setContentSize(Size(0.94f * bg.width, 0.9f * bg.height));
     background->addChild(scroll);
 
@@ -99,6 +108,14 @@ void VelkoPrivacyPolicyX::setPrivacyText() {
     holder->addChild(text);
     scroll->setContainer(holder);
     scroll->setContentOffset(Point(0, scroll->minContainerOffset().y), false);
+}
+
+bool VelkoPrivacyPolicyX::touchBegan(Touch* touch) {
+    // The panel's own buttons and text have heard the touch already; whatever else lands on
+    // the panel is kept from the menu buttons underneath it.
+    if (!background || !isVisible()) return false;
+    const Size bg = background->getContentSize();
+    return Rect(0, 0, bg.width, bg.height).containsPoint(background->convertToNodeSpace(touch->getLocation()));
 }
 
 void VelkoPrivacyPolicyX::privacyPolicyLinkCallback() {

@@ -10,6 +10,7 @@
 #include "engine/HostRegistry.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/ParticleSystem.h"
 #include "engine/MenuItemLabel.h"
 #include "engine/MessageBox.h"
 #include "engine/ScrollView.h"
@@ -421,6 +422,38 @@ TEST_F(ScreensTest, BaseArrowsWithoutAnOverrideShowTheAssertBox) {
     ASSERT_EQ(shownMessages().size(), 1u);
     EXPECT_EQ(shownMessages()[0].title, "Assert error");
     EXPECT_EQ(shownMessages()[0].message.rfind("Classes/BaseScene function:nextBtnPressed line:", 0), 0u);
+}
+
+TEST_F(ScreensTest, ATapOnThePrivacyPanelNeverReachesTheButtonsBelow) {
+    auto* m = show<MainMenuScene>(MainMenuScene::scene());
+    ASSERT_NE(m->privacyPolicyLayer.get(), nullptr);
+    advance(3.1);  // slid in
+    ASSERT_NE(m->playButton.get(), nullptr);
+    host::HostRegistry::shared().clearCalls();
+    tapNode(m->playButton);  // Play lies under the panel's text
+    advance(1.0);
+    EXPECT_EQ(count(analyticsEvents(), "Game_Play|Button|Play"), 0u);
+    EXPECT_EQ(runningLayer<MainMenuScene>(), m);
+    tapNode(m->privacyPolicyLayer->acceptButton);  // the panel's own button still works
+    EXPECT_TRUE(SettingsStore::shared().getBoolForKey("VelkoPrivacyPolicy"));
+    advance(1.6);  // gone upwards
+    tapNode(m->playButton);
+    EXPECT_EQ(count(analyticsEvents(), "Game_Play|Button|Play"), 1u);
+}
+
+TEST_F(ScreensTest, SparklesAtAPointClearThemselvesWhileThoseOnAButtonGoOn) {
+    auto* s = show<CharacterSelectionScene>(CharacterSelectionScene::scene());
+    auto sparkleCount = [](Node* n) {
+        size_t k = 0;
+        for (const auto& c : n->getChildren()) k += dynamic_cast<ParticleSystem*>(c.get()) != nullptr;
+        return k;
+    };
+    size_t before = sparkleCount(s->background);
+    s->addShimmerParticle(Point(100, 100));
+    EXPECT_EQ(sparkleCount(s->background), before + 1);
+    advance(BaseScene::kPointSparkleSeconds + 3.0);  // born for a while, then they fade out
+    EXPECT_EQ(sparkleCount(s->background), before);
+    EXPECT_EQ(sparkleCount(s->girlOneButton), 1u);
 }
 
 }  // namespace
