@@ -19,8 +19,9 @@ import org.lacebloom.host.HostCalls;
  */
 public final class PlayThroughTest {
     private static final Checks checks = new Checks();
-    // Enough for a makeover at autoplay speed 4 several times over.
-    private static final int MAX_FRAMES = 20000;
+    // About twice what a makeover takes at autoplay speed 4 (a little over the player's own
+    // 90 s without progress), so that a play that goes round in circles ends within a minute.
+    private static final int MAX_FRAMES = 6000;
     private static final String WHOLE_MAKEOVER = "loading > play-game > main menu > character selection > "
             + "facial > makeup > dress-up > final > character selection";
 
