@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -15,6 +17,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 
 #include "BaseItem.h"
@@ -70,6 +73,17 @@ const char* const kDressupCategories[] = {
     "4_Dressup scene/Item buttons/Dess.png", "4_Dressup scene/Item buttons/BAgs.png",
     "4_Dressup scene/Item buttons/Hair.png", "4_Dressup scene/Item buttons/Shoes.png",
     "4_Dressup scene/Item buttons/Veils.png"};
+
+// Resident memory of this process (Linux), 0 when unknown.
+long residentKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 lb::Size window() { return lb::Director::shared().getWinSize(); }
 
@@ -262,7 +276,8 @@ void Autoplay::enterScreen(const std::string& name, const Node* layer) {
         replayTapped_ = false;
         ++makeovers_;
         monkeyScreens_.clear();
-        lb::log("autoplay: makeover %d done", makeovers_);
+        lb::log("autoplay: makeover %d done (rss %ld KB, %zu textures)", makeovers_, residentKilobytes(),
+                lb::TextureCache::shared().getTextureCount());
         if (makeovers_ >= options_.makeovers) {
             finished_ = true;
             return;
@@ -362,13 +377,7 @@ void Autoplay::planCharacterSelection() {
         tapWhenSteady(girl);
         if (!task_) return;
         ++screen_->attempts;
-        Task* tapTask = task_.get();
-        auto run = tapTask->run;
-        const double until = clock_ + 2.0;
-        tapTask->run = [run, until, started = false](double clock) mutable {
-            if (!started) started = run(clock);
-            return started && clock >= until;
-        };
+        waitAfterTask(2.0);
     }
 }
 
@@ -488,13 +497,7 @@ void Autoplay::planMakeup() {
     tapWhenSteady(buttons[static_cast<size_t>(screen_->attempts) % buttons.size()]);
     if (task_) {
         ++screen_->attempts;
-        Task* t = task_.get();
-        auto run = t->run;
-        const double until = clock_ + 1.2;
-        t->run = [run, until, started = false](double clock) mutable {
-            if (!started) started = run(clock);
-            return started && clock >= until;
-        };
+        waitAfterTask(1.2);
     }
 }
 
@@ -527,13 +530,7 @@ void Autoplay::planDressup() {
     tapWhenSteady(buttons[static_cast<size_t>(screen_->attempts + 1) % buttons.size()]);
     if (task_) {
         ++screen_->attempts;
-        Task* t = task_.get();
-        auto run = t->run;
-        const double until = clock_ + 0.8;
-        t->run = [run, until, started = false](double clock) mutable {
-            if (!started) started = run(clock);
-            return started && clock >= until;
-        };
+        waitAfterTask(0.8);
     }
 }
 
@@ -542,6 +539,16 @@ void Autoplay::planFinal() {
         tapWhenSteady(replay);
         if (task_) replayTapped_ = true;
     }
+}
+
+void Autoplay::waitAfterTask(double seconds) {
+    if (!task_) return;
+    auto run = task_->run;
+    const double until = clock_ + seconds;
+    task_->run = [run, until, done = false](double clock) mutable {
+        if (!done) done = run(clock);
+        return done && clock >= until;
+    };
 }
 
 void Autoplay::tapWhenSteady(Node* node) {

@@ -89,6 +89,8 @@ private:
     // Task builders.
     void tap(lb::Node* node);
     void tapWhenSteady(lb::Node* node);
+    // Lets the task just made end no sooner than `seconds` from now (time to see its effect).
+    void waitAfterTask(double seconds);
     // Drags `tool` so that its `tip` (or its centre without one) goes to the points given by
     // `target` in turn, until done() or maxMoves moves; one move per frame.
     void drag(lb::Node* tool, lb::Node* tip, std::function<lb::Point(long move)> target,
