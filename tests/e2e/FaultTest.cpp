@@ -1,6 +1,8 @@
 // The whole play-through with things going wrong around the game: a bad or missing server,
 // damaged assets, a read-only disk, the process killed at any moment, and a clumsy finger.
 
+#include <sys/mount.h>
+
 #include "E2ESupport.h"
 
 namespace e2e {
@@ -118,6 +120,44 @@ TEST_F(Fault, ReadOnlyWritableFolderStillPlays) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.screens(), kWholeMakeover);
     EXPECT_TRUE(fs::is_empty(writable.path));
+}
+
+// A full disk: the writable folder is a tiny file system, filled up before the game starts.
+TEST_F(Fault, FullDiskStillPlays) {
+    const fs::path full = writable.path / "full";
+    fs::create_directory(full);
+    if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{full};
+    {
+        std::ofstream filler(full / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), static_cast<std::streamsize>(block.size())); ++i) filler.flush();
+    }
+    {
+        std::ofstream probe(full / "probe", std::ios::binary);
+        probe << std::string(4096, 'y') << std::flush;
+        ASSERT_FALSE(probe.good()) << "the file system is not full";
+    }
+    fs::remove(full / "probe");
+    GameServer server(GameServer::Mode::Good);
+    o.serverUrl = server.baseUrl();
+    o.writable = full;
+    const GameRun run = runGame(o);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.screens(), kWholeMakeover);
+    EXPECT_TRUE(run.has("Settings could not be written")) << run.output;
+    // Whatever did get written must still be readable by the next start.
+    std::map<std::string, std::string> settings;
+    if (fs::exists(full / "settings.txt")) {
+        EXPECT_TRUE(readSettings(full / "settings.txt", settings)) << readWhole(full / "settings.txt");
+    }
+    if (fs::exists(full / "ads.data")) {
+        EXPECT_TRUE(isJson(readWhole(full / "ads.data")));
+    }
 }
 
 // Killed at many points of a play-through (after the n-th line of its log), the game leaves
