@@ -276,6 +276,7 @@ void Autoplay::enterScreen(const std::string& name, const Node* layer) {
         replayTapped_ = false;
         ++makeovers_;
         monkeyScreens_.clear();
+        picturedScreens_.clear();
         lb::log("autoplay: makeover %d done (rss %ld KB, %zu textures)", makeovers_, residentKilobytes(),
                 lb::TextureCache::shared().getTextureCount());
         if (makeovers_ >= options_.makeovers) {
@@ -563,7 +564,17 @@ void Autoplay::tapWhenSteady(Node* node) {
     if (steadyFrames_ >= kSteadyFrames) tap(node);
 }
 
+void Autoplay::pictureScreen() {
+    if (!sink_.screenshot || monkeyLeft_ > 0 || !picturedScreens_.insert(screen_->name).second) return;
+    std::string name = screen_->name;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02zu-", picturedScreens_.size());
+    sink_.screenshot(prefix + name);
+}
+
 void Autoplay::tap(Node* node) {
+    pictureScreen();
     steadyNode_ = nullptr;
     const Point at = windowCentre(node);
     const double speed = std::max(1, options_.speed);
@@ -588,6 +599,7 @@ void Autoplay::tap(Node* node) {
 
 void Autoplay::drag(Node* tool, Node* tip, std::function<Point(long)> target, std::function<bool()> done,
                     long maxMoves) {
+    pictureScreen();
     lb::WeakRef<Node> weakTool(tool), weakTip(tip);
     const bool hasTip = tip != nullptr;
     const float stepPx = std::max(4.0f, window().width / 40);

@@ -28,6 +28,10 @@ namespace desktop {
 struct AutoplaySink {
     std::function<void(int id, float x, float y)> touchBegin, touchMove, touchEnd;
     std::function<void(int code)> key;
+    // Optional: asked for a picture of the frame about to be drawn, once per screen and makeover,
+    // just before the first touch there (the screen has settled); the name is like
+    // "04-facial".
+    std::function<void(const std::string& name)> screenshot;
 };
 
 struct AutoplayOptions {
@@ -104,6 +108,9 @@ private:
     long monkeyLeft_ = 0;
     // Screens already abused in this makeover (each gets its share once per makeover).
     std::set<std::string> monkeyScreens_;
+    // Screens already pictured in this makeover.
+    std::set<std::string> picturedScreens_;
+    void pictureScreen();
     long monkeySent_ = 0;
     bool monkeyFingerDown_ = false;
     int makeovers_ = 0;

@@ -49,6 +49,7 @@ struct Options {
     bool autoplay = false;
     int autoplayMakeovers = 1;
     int autoplaySpeed = 1;
+    std::string autoplayShots;
     long monkeyEvents = 0;
     unsigned long monkeySeed = 1;
 };
@@ -71,6 +72,7 @@ void usage(FILE* to) {
                  "                        (exit status 3 when the play gets stuck)\n"
                  "  --autoplay-makeovers N  makeovers played before quitting (default 1)\n"
                  "  --autoplay-speed N    N drag moves a frame, N times shorter pauses\n"
+                 "  --autoplay-shots DIR  a PNG of each screen the autoplay reaches, into DIR\n"
                  "  --monkey SEED:N       during --autoplay, N random taps, drags and keys on\n"
                  "                        every screen first\n"
                  "  --lose-context-on-foreground\n"
@@ -105,6 +107,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
                 error = "--autoplay-makeovers wants a count";
                 return false;
             }
+        } else if (a == "--autoplay-shots") {
+            if (!value(o.autoplayShots)) return false;
         } else if (a == "--autoplay-speed") {
             if (!value(v)) return false;
             o.autoplaySpeed = static_cast<int>(std::strtol(v.c_str(), &end, 10));
@@ -295,6 +299,12 @@ int main(int argc, char** argv) {
         sink.touchMove = scriptHost.touchMove;
         sink.touchEnd = scriptHost.touchEnd;
         sink.key = scriptHost.key;
+        if (!opt.autoplayShots.empty()) {
+            const std::string folder = opt.autoplayShots;
+            sink.screenshot = [&pendingShots, folder](const std::string& name) {
+                if (lb::FileUtils::createDirectories(folder)) pendingShots.push_back(folder + "/" + name + ".png");
+            };
+        }
         desktop::AutoplayOptions autoplayOptions;
         autoplayOptions.makeovers = opt.autoplayMakeovers;
         autoplayOptions.speed = opt.autoplaySpeed;
