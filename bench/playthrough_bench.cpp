@@ -8,8 +8,10 @@
 //
 // Per screen: frames seen, mean engine ms per frame (update + draw + present), mean bare ms,
 // ratio of the sums, and the busiest frame (the costliest one: particles running, grid sliding
-// in, the photo frame spinning) with its bare cost and quad count. Times are wall-clock on a
-// shared machine: the ratio is the figure to compare.
+// in, the photo frame spinning) with its bare cost and quad count, the costliest frame, and
+// input_ms: the longest handling of the autoplay's touches in one frame, which for the tap that
+// leaves a screen is the building of the next one (from the main menu's Play to the character
+// selection, and so on). Times are wall-clock on a shared machine: the ratio is the figure.
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -129,6 +131,9 @@ struct FrameCost {
 struct ScreenCost {
     std::vector<FrameCost> frames;
     double engine = 0, bare = 0;
+    // Longest handling of the autoplay's touches in one frame: a tap that leaves the screen
+    // builds the next one (its pictures loaded) right there.
+    double input = 0;
     FrameCost busiest() const {
         std::vector<FrameCost> sorted = frames;
         std::sort(sorted.begin(), sorted.end(), [](const FrameCost& a, const FrameCost& b) { return a.engine < b.engine; });
@@ -195,7 +200,9 @@ int runOne(int w, int h, bool draw) {
     const float dt = 1.0f / 60;
     double clock = 0;
     for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded(); ++frame) {
+        const auto i0 = Clock::now();
         autoplay.step(clock);
+        const double input = std::chrono::duration<double, std::milli>(Clock::now() - i0).count();
         clock += dt;
         const std::string screen = autoplay.screens().empty() ? "start" : autoplay.screens().back();
         recorder.clear();
@@ -217,26 +224,28 @@ int runOne(int w, int h, bool draw) {
         c.frames.push_back(FrameCost{engine, bare, recorder.quads});
         c.engine += engine;
         c.bare += bare;
+        c.input = std::max(c.input, input);
     }
     std::fprintf(out, "%dx%d %s%s\n", w, h, draw ? "update+draw" : "update only",
                 autoplay.finished() ? "" : " (the play did not finish)");
     if (draw) {
-        std::fprintf(out, "  %-20s %6s %9s %9s %6s | %8s %8s %6s %6s | %8s\n", "screen", "frames", "engine_ms",
-                     "bare_ms", "ratio", "p95_ms", "its_bare", "ratio", "quads", "max_ms");
+        std::fprintf(out, "  %-20s %6s %9s %9s %6s | %8s %8s %6s %6s | %8s %8s\n", "screen", "frames", "engine_ms",
+                     "bare_ms", "ratio", "p95_ms", "its_bare", "ratio", "quads", "max_ms", "input_ms");
     } else {
-        std::fprintf(out, "  %-20s %6s %9s %8s %8s\n", "screen", "frames", "update_ms", "p95_ms", "max_ms");
+        std::fprintf(out, "  %-20s %6s %9s %8s %8s %8s\n", "screen", "frames", "update_ms", "p95_ms", "max_ms",
+                     "input_ms");
     }
     for (const std::string& screen : order) {
         const ScreenCost& c = costs[screen];
         const double n = static_cast<double>(c.frames.size());
         const FrameCost b = c.busiest();
         if (draw) {
-            std::fprintf(out, "  %-20s %6zu %9.3f %9.3f %6.2f | %8.3f %8.3f %6.2f %6ld | %8.3f\n", screen.c_str(),
-                         c.frames.size(), c.engine / n, c.bare / n, c.bare > 0 ? c.engine / c.bare : 0, b.engine, b.bare,
-                         b.bare > 0 ? b.engine / b.bare : 0, b.quads, c.costliest());
+            std::fprintf(out, "  %-20s %6zu %9.3f %9.3f %6.2f | %8.3f %8.3f %6.2f %6ld | %8.3f %8.3f\n",
+                         screen.c_str(), c.frames.size(), c.engine / n, c.bare / n, c.bare > 0 ? c.engine / c.bare : 0,
+                         b.engine, b.bare, b.bare > 0 ? b.engine / b.bare : 0, b.quads, c.costliest(), c.input);
         } else {
-            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f\n", screen.c_str(), c.frames.size(), c.engine / n, b.engine,
-                         c.costliest());
+            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %8.3f\n", screen.c_str(), c.frames.size(), c.engine / n,
+                         b.engine, c.costliest(), c.input);
         }
     }
     std::fflush(out);
