@@ -58,17 +58,17 @@ bool CharacterSelectionScene::init() {
 void CharacterSelectionScene::setContent() {
     setBackground("1_ModeSelectionScene/background_mode.png");
     const float W = backgroundSize.width, H = backgroundSize.height;
-    struct Spec {
+    struct GirlButton {
         Ref<MenuItemImage>* button;
         const char* path;
         void (CharacterSelectionScene::*handler)(Object*);
         Point at;
-    } specs[] = {
+    } girls[] = {
         {&girlOneButton, "1_ModeSelectionScene/girlOne.png", &CharacterSelectionScene::girlOneClicked, Point(0.68f * W, 0.65f * H)},
         {&girlTwoButton, "1_ModeSelectionScene/girlTwo.png", &CharacterSelectionScene::girlTwoClicked, Point(0.68f * W, 0.23f * H)},
         {&girlThreeButton, "1_ModeSelectionScene/girlThree.png", &CharacterSelectionScene::girlThreeClicked, Point(0.34f * W, 0.44f * H)},
     };
-    for (Spec& s : specs) {
+    for (GirlButton& s : girls) {
         *s.button = MenuItemImage::create(s.path, s.path, this, s.handler);
         if (!*s.button) continue;
         (*s.button)->setPosition(s.at);
