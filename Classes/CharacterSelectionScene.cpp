@@ -63,12 +63,12 @@ void CharacterSelectionScene::setContent() {
         const char* path;
         void (CharacterSelectionScene::*handler)(Object*);
         Point at;
-    } girls[] = {
+    } buttons[] = {
         {&girlOneButton, "1_ModeSelectionScene/girlOne.png", &CharacterSelectionScene::girlOneClicked, Point(0.68f * W, 0.65f * H)},
         {&girlTwoButton, "1_ModeSelectionScene/girlTwo.png", &CharacterSelectionScene::girlTwoClicked, Point(0.68f * W, 0.23f * H)},
         {&girlThreeButton, "1_ModeSelectionScene/girlThree.png", &CharacterSelectionScene::girlThreeClicked, Point(0.34f * W, 0.44f * H)},
     };
-    for (GirlButton& s : girls) {
+    for (GirlButton& s : buttons) {
         *s.button = MenuItemImage::create(s.path, s.path, this, s.handler);
         if (!*s.button) continue;
         (*s.button)->setPosition(s.at);
