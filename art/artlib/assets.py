@@ -65,19 +65,22 @@ def _main_menu(reg):
     k = 0.76
     d.add(*scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (232 - 295.7 * k, 1000 - 895 * k, k))))
     reg.svg("0_MainMenuScene/background.png", d, keep_canvas=True)
-    reg.svg("0_MainMenuScene/play.png", single(190, 190, lambda d: ui.round_button(d, "#4fc978", lambda cx, cy, r: [
+    # Play (0.65 W, 0.5 H), Daily Bonus (0.55 W, 0.35 H), Rate Us (0.78 W, 0.35 H) and More Fun (0.65 W, 0.35 H less
+    # the Rate Us height): 160 + 116 keeps Play clear of both round buttons (centres 153.6 px apart in
+    # height), More Fun (78 high) clears their bottoms, and Rate Us ends inside the middle 576 px.
+    reg.svg("0_MainMenuScene/play.png", single(160, 160, lambda d: ui.round_button(d, "#4fc978", lambda cx, cy, r: [
         path("M %f %f L %f %f L %f %f Z" % (cx - r * 0.28, cy - r * 0.45, cx + r * 0.5, cy, cx - r * 0.28, cy + r * 0.45),
              fill=WHITE, stroke=shade("#4fc978", 0.5), sw=5),
         text(cx, cy + r * 0.82, "PLAY", r * 0.26, fill=WHITE, stroke=shade("#4fc978", 0.5), sw=5)])), keep_canvas=True)
-    reg.svg("0_MainMenuScene/button_dailybonus.png", single(124, 124, lambda d: ui.round_button(d, "#ffb347", lambda cx, cy, r: [
+    reg.svg("0_MainMenuScene/button_dailybonus.png", single(116, 116, lambda d: ui.round_button(d, "#ffb347", lambda cx, cy, r: [
         rect(cx - r * 0.42, cy - r * 0.3, r * 0.84, r * 0.62, 6, fill=ROSE, stroke=INK, sw=3),
         rect(cx - r * 0.5, cy - r * 0.44, r, r * 0.2, 5, fill="#ff7fab", stroke=INK, sw=3),
         rect(cx - r * 0.08, cy - r * 0.44, r * 0.16, r * 0.76, 0, fill=GOLD),
         text(cx, cy + r * 0.68, "BONUS", r * 0.24, fill=WHITE, stroke=shade("#ffb347", 0.5), sw=4)])), keep_canvas=True)
-    reg.svg("0_MainMenuScene/button_rateus.png", single(124, 124, lambda d: ui.round_button(d, LAVENDER, lambda cx, cy, r: [
+    reg.svg("0_MainMenuScene/button_rateus.png", single(116, 116, lambda d: ui.round_button(d, LAVENDER, lambda cx, cy, r: [
         path(star_points(cx, cy - r * 0.12, r * 0.48, r * 0.22), fill=GOLD, stroke=INK, sw=3),
         text(cx, cy + r * 0.68, "RATE", r * 0.26, fill=WHITE, stroke=shade(LAVENDER, 0.5), sw=4)])), keep_canvas=True)
-    reg.svg("0_MainMenuScene/more_fun.png", single(220, 90, lambda d: ui.pill_button(d, SKY, "More Fun", size=32)), keep_canvas=True)
+    reg.svg("0_MainMenuScene/more_fun.png", single(200, 78, lambda d: ui.pill_button(d, SKY, "More Fun", size=29)), keep_canvas=True)
     reg.svg("0_MainMenuScene/pointing_arrow.png", single(112, 112, props.pointing_arrow), keep_canvas=True)
 
 
@@ -375,51 +378,96 @@ def _game_ui(reg):
     reg.svg("Game UI/Next-Back.png", single(100, 84, ui.next_arrow), keep_canvas=True)
     reg.svg("Game UI/lock.png", single(60, 72, ui.lock), keep_canvas=True)
     # exit dialog
-    reg.svg("Popup/background.png", single(540, 310, lambda d: ui.panel(d, 6, 6, 528, 290, PINK_PALE, PINK, 36)), keep_canvas=True)
+    # The dialog's box is 0.7 x 0.4 window widths: 538 x 307 px of picture on a 768 x 1024 window, 403 x 230
+    # on 540 x 960.  The panel (560 x 332, corners of radius 30) covers the larger box, its square corners
+    # included, and frames the smaller one.
+    reg.svg("Popup/background.png", single(572, 346, lambda d: ui.panel(d, 6, 6, 560, 332, PINK_PALE, PINK, 30)), keep_canvas=True)
     reg.svg("Popup/yes.png", single(150, 76, lambda d: ui.pill_button(d, "#4fc978", "YES", size=30)), keep_canvas=True)
     reg.svg("Popup/no.png", single(150, 76, lambda d: ui.pill_button(d, ROSE, "NO", size=30)), keep_canvas=True)
 
 
 # ------------------------------------------------------------------------------ daily bonus
-BOARD_W, BOARD_H = 560, 640
+# The board's picture is wider than the panel drawn on it: the day boxes are 0.13 x its width apart and a
+# "Day43" label is 76 px wide, so the picture is 720 px wide (boxes 93.6 px apart) while the panel stays
+# 572 px wide within the middle 576 px; the strip (0.18 to 0.82 of the width) lies on the panel.
+BOARD_W, BOARD_H = 720, 800
+BOARD_PANEL_X = (BOARD_W - 572) / 2
+# Day box: 96 px wide so that the strip's content (42 box widths) reaches the last of its boxes
+# (0.13 x 43 - 0.12 of the board width plus half a box); the drawn box is 86 px, the rest transparent.
+DAY_BOX_W, DAY_BOX_H, DAY_BOX_DRAWN = 96, 130, 86
+# The last box is tall: the strip's boxes (centred at 0.508 of the board's height) run across its middle,
+# its label (0.8 of its height) shows above them and its reward (0.39) below them.
+LAST_BOX_W, LAST_BOX_H = 400, 520
 
 
 def _daily_bonus(reg):
     def board(d):
-        out = ui.panel(d, 6, 40, BOARD_W - 12, BOARD_H - 50, "#fff1d6", "#ffb347", 40)
+        x0 = BOARD_PANEL_X
+        out = ui.panel(d, x0, 40, BOARD_W - 2 * x0, BOARD_H - 50, "#fff1d6", "#ffb347", 40)
         out += ui.ribbon(d, BOARD_W / 2, 62, 330, 70, "Daily Bonus", colour="#ffb347", size=34)
-        out.append(text(BOARD_W / 2, BOARD_H - 0.12 * BOARD_H, "Come back every day for a surprise!", 20, fill="#a0522d"))
-        out += scenes.sparkles(30, 8, (30, 120, BOARD_W - 30, BOARD_H - 30), col=GOLD, rmin=5, rmax=10)
+        # below the last box, clear of the close button (0.77 of the height, near the top)
+        out.append(text(BOARD_W / 2, BOARD_H - 36, "Come back every day for a surprise!", 20, fill="#a0522d"))
+        out += scenes.sparkles(30, 5, (x0 + 24, 110, x0 + 90, BOARD_H - 80), col=GOLD, rmin=5, rmax=10)
+        out += scenes.sparkles(33, 5, (BOARD_W - x0 - 90, 200, BOARD_W - x0 - 24, BOARD_H - 80), col=GOLD, rmin=5, rmax=10)
         return out
     reg.svg("DailyBonus/StatusBoard/background.png", single(BOARD_W, BOARD_H, board), keep_canvas=True)
     reg.svg("DailyBonus/StatusBoard/cross.png", single(64, 64, ui.cross_button), keep_canvas=True)
-    reg.svg("DailyBonus/StatusBoard/day_box.png", single(72, 100, lambda d: [
-        rect(3, 5, 66, 92, 14, fill=shade("#ffb347", 0.75)), rect(3, 3, 66, 90, 14, fill=doc_grad(d), stroke=INK, sw=3),
-        rect(9, 62, 54, 24, 8, fill="#ffe7c2")]), keep_canvas=True)
+
+    def day_box(d):
+        bx = (DAY_BOX_W - DAY_BOX_DRAWN) / 2
+        bw = DAY_BOX_DRAWN
+        return [rect(bx, 5, bw, DAY_BOX_H - 7, 14, fill=shade("#ffb347", 0.75)),
+                rect(bx, 2, bw, DAY_BOX_H - 7, 14, fill=doc_grad(d), stroke=INK, sw=2.5),
+                # a light plate under the "DayN" label (0.8 of the height)
+                rect(bx + 4, 7, bw - 8, 38, 10, fill="#ffe7c2")]
+    reg.svg("DailyBonus/StatusBoard/day_box.png", single(DAY_BOX_W, DAY_BOX_H, day_box), keep_canvas=True)
+
     def last_box(d):
-        # wide and tall: the day strip passes over its upper half, its reward shows below the strip
         w, h = d.width, d.height
-        out = [rect(4, 10, w - 8, h - 14, 26, fill=shade(ROSE, 0.7)),
-               rect(4, 4, w - 8, h - 14, 26, fill=d.linear([(0, "#fff3f8"), (1, "#ffc7dc")]), stroke=INK, sw=4)]
-        out += ui.ribbon(d, w / 2, h - 34, 200, 44, "Grand prize!", colour=ROSE, size=24)
-        for x in (40, w - 40):
-            out.append(path(star_points(x, h * 0.62, 16, 7), fill=GOLD, stroke=INK, sw=2))
+        out = [rect(4, 10, w - 8, h - 14, 30, fill=shade(ROSE, 0.7)),
+               rect(4, 4, w - 8, h - 14, 30, fill=d.linear([(0, "#fff3f8"), (1, "#ffc7dc")]), stroke=INK, sw=4)]
+        # label plate: the label's centre is 0.2 h from the top
+        out.append(rect(w / 2 - 70, 0.2 * h - 24, 140, 48, 18, fill=WHITE, stroke=ROSE, sw=3))
+        out += [path(star_points(w / 2 - 110, 0.2 * h, 16, 7), fill=GOLD, stroke=INK, sw=2),
+                path(star_points(w / 2 + 110, 0.2 * h, 16, 7), fill=GOLD, stroke=INK, sw=2)]
+        # reward halo: the reward's centre is 0.61 h from the top
+        out.append(circle(w / 2, 0.61 * h, 50, fill=WHITE, opacity=0.8, stroke=GOLD, sw=3))
+        for x in (w / 2 - 110, w / 2 + 110):
+            out.append(path(star_points(x, 0.61 * h, 16, 7), fill=GOLD, stroke=INK, sw=2))
+        out += ui.ribbon(d, w / 2, h - 50, 200, 44, "Grand prize!", colour=ROSE, size=24)
         return out
-    reg.svg("DailyBonus/StatusBoard/box_last.png", single(360, 240, last_box), keep_canvas=True)
+    reg.svg("DailyBonus/StatusBoard/box_last.png", single(LAST_BOX_W, LAST_BOX_H, last_box), keep_canvas=True)
     reg.svg("DailyBonus/StatusBoard/tick.png", single(44, 44, ui.tick), keep_canvas=True)
 
     def popup(d):
-        w = d.width
-        out = [rect(6, 12, w - 12, 404, 40, fill=shade("#b05ad9", 0.6)),
-               rect(6, 6, w - 12, 404, 40, fill=d.linear([(0, "#c77dff"), (1, "#8e44c9")]), stroke=INK, sw=4),
-               rect(18, 18, w - 36, 380, 30, stroke="#f3d9ff", sw=3, extra='stroke-dasharray="10 8"')]
-        out += ui.ribbon(d, w / 2, 60, 300, 66, "Surprise!", colour=ROSE, size=32)
-        out += [path(heart_path(56, 350, 16), fill=PINK_LIGHT, opacity=0.8), path(heart_path(w - 56, 350, 16), fill=PINK_LIGHT, opacity=0.8)]
-        out += scenes.sparkles(31, 10, (30, 110, w - 30, 400), col="#fff59d", rmin=5, rmax=10)
+        # The greeting (three lines of 22 px, about 76 px high) is centred at 0.53 h and the OKAY button
+        # (74 px) at 0.38 h: at 632 px high they are 25 px apart.  The widest line ("a Lipstick. Keep
+        # returning each day to unlock", 531 px, centred at 0.51 w) stays inside the inner line.
+        w, h = d.width, d.height
+        out = [rect(4, 12, w - 8, h - 16, 40, fill=shade("#b05ad9", 0.6)),
+               rect(4, 6, w - 8, h - 16, 40, fill=d.linear([(0, "#c77dff"), (1, "#8e44c9")]), stroke=INK, sw=4),
+               rect(10, 12, w - 20, h - 28, 34, stroke="#f3d9ff", sw=2.5, opacity=0.8, extra='stroke-dasharray="10 8"')]
+        out += ui.ribbon(d, w / 2, 64, 300, 66, "Surprise!", colour=ROSE, size=32)
+        # a present between the title and the greeting
+        gx, gy = w / 2, 190
+        out += [rect(gx - 58, gy - 30, 116, 84, 10, fill=PINK_LIGHT, stroke=INK, sw=4),
+                rect(gx - 68, gy - 52, 136, 30, 8, fill="#ff9fc6", stroke=INK, sw=4),
+                rect(gx - 11, gy - 52, 22, 106, 0, fill=GOLD, stroke=INK, sw=3),
+                path("M %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f Z" % (
+                    gx, gy - 52, gx - 20, gy - 90, gx - 62, gy - 70, gx - 34, gy - 52,
+                    gx - 20, gy - 46, gx - 8, gy - 50, gx, gy - 52), fill=GOLD, stroke=INK, sw=3),
+                path("M %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f Z" % (
+                    gx, gy - 52, gx + 20, gy - 90, gx + 62, gy - 70, gx + 34, gy - 52,
+                    gx + 20, gy - 46, gx + 8, gy - 50, gx, gy - 52), fill=GOLD, stroke=INK, sw=3)]
+        out += [path(heart_path(60, h - 70, 18), fill=PINK_LIGHT, opacity=0.85),
+                path(heart_path(w - 60, h - 70, 18), fill=PINK_LIGHT, opacity=0.85),
+                path(heart_path(w / 2, h - 56, 12), fill=PINK_LIGHT, opacity=0.6)]
+        out += scenes.sparkles(31, 6, (40, 110, w - 40, 250), col="#fff59d", rmin=5, rmax=10)
+        out += scenes.sparkles(32, 5, (40, h - 150, w - 40, h - 40), col="#fff59d", rmin=5, rmax=9)
         return out
-    # 572 wide: within the 576 px a phone shows, and wide enough for the longest line of the message
-    reg.svg("DailyBonus/Popup/background.png", single(572, 420, popup), keep_canvas=True)
-    reg.svg("DailyBonus/Popup/okay.png", single(180, 80, lambda d: ui.pill_button(d, "#4fc978", "OKAY", size=32)), keep_canvas=True)
+    # 572 wide: within the 576 px a phone shows
+    reg.svg("DailyBonus/Popup/background.png", single(572, 632, popup), keep_canvas=True)
+    reg.svg("DailyBonus/Popup/okay.png", single(176, 74, lambda d: ui.pill_button(d, "#4fc978", "OKAY", size=30)), keep_canvas=True)
 
     def banner(d):
         out = [rect(6, 12, 548, 180, 36, fill=shade(ROSE, 0.65)),
@@ -439,15 +487,54 @@ def doc_grad(d):
 
 
 # ------------------------------------------------------------------------------ privacy
+PPX_W, PPX_H, PPX_HEADER_H = 560, 990, 250
+
+
 def _privacy(reg):
-    reg.svg("VelkoParentalControls/ppx_background.png", single(560, 780, lambda d: [
-        rect(4, 10, 552, 766, 34, fill=shade(SKY, 0.7)), rect(4, 4, 552, 766, 34, fill=d.linear([(0, WHITE), (1, "#eef8ff")]), stroke=INK, sw=4)]),
-        keep_canvas=True)
-    reg.svg("VelkoParentalControls/ppx_header.png", single(560, 130, lambda d: [
-        rect(4, 4, 552, 122, 34, fill=d.linear([(0, "#a6dcff"), (1, "#6cb8f5")]), stroke=INK, sw=4),
-        text(330, 80, "For Parents", 40, fill=WHITE, stroke=shade(SKY, 0.5), sw=8)]), keep_canvas=True)
+    # The scroll view is 0.4 x the panel's height, its bottom 1.9 x the accept button's height (84) up, and
+    # the text begins 0.1 x the height below its top: at 990 px high 297 px of text show (all of it on a
+    # 540 x 960 window).  A tall header takes the room above.  The "Privacy Policy" link sits 12 px from
+    # the left and 7 px from the bottom edge, so the frame runs along the picture's edge there.
+    def background(d):
+        w, h = d.width, d.height
+        body = d.linear([(0, WHITE), (1, "#eef8ff")])
+        out = [path(_rounded(2, 2, w - 4, h - 4, 34, 8), fill=body, stroke=INK, sw=4),
+               # footer that holds the accept button and the link
+               path(_rounded(4, h - 124, w - 8, 120, 0, 6), fill="#dff1ff"),
+               path("M 4 %f L %f %f" % (h - 124, w - 4, h - 124), stroke="#a6dcff", sw=3)]
+        # three badges between the header and the text: privacy, advertising, help
+        y = PPX_HEADER_H + 110
+        for k, (cx, col, lab) in enumerate(((w * 0.22, MINT, "Privacy"), (w * 0.5, "#ffb347", "Ads"), (w * 0.78, ROSE, "Help"))):
+            out.append(circle(cx, y, 34, fill=col, stroke=INK, sw=3))
+            if k == 0:
+                out.append(path("M %f %f L %f %f L %f %f Q %f %f %f %f Q %f %f %f %f Z" % (
+                    cx, y - 20, cx + 16, y - 13, cx + 16, y, cx + 16, y + 14, cx, y + 22, cx - 16, y + 14, cx - 16, y),
+                    fill=WHITE, stroke=shade(col, 0.5), sw=2.5))
+                out.append(path("M %f %f L %f %f" % (cx - 16, y - 13, cx, y - 20), stroke=shade(col, 0.5), sw=2.5))
+            elif k == 1:
+                out.append(path(star_points(cx, y, 20, 9), fill=WHITE, stroke=shade(col, 0.5), sw=2.5))
+            else:
+                out.append(rect(cx - 19, y - 13, 38, 26, 4, fill=WHITE, stroke=shade(col, 0.5), sw=2.5))
+                out.append(path("M %f %f L %f %f L %f %f" % (cx - 19, y - 13, cx, y + 2, cx + 19, y - 13), stroke=shade(col, 0.5), sw=2.5))
+            out.append(text(cx, y + 56, lab, 20, fill=shade(col, 0.55)))
+        return out
+    reg.svg("VelkoParentalControls/ppx_background.png", single(PPX_W, PPX_H, background), keep_canvas=True)
+
+    def header(d):
+        w, h = d.width, d.height
+        return [path(_rounded(2, 2, w - 4, h - 4, 34, 0), fill=d.linear([(0, "#a6dcff"), (1, "#6cb8f5")]), stroke=INK, sw=4),
+                text(340, h / 2 - 2, "For Parents", 44, fill=WHITE, stroke=shade(SKY, 0.5), sw=8),
+                text(340, h / 2 + 40, "Please read this with a grown-up", 20, fill="#134a7a")]
+    reg.svg("VelkoParentalControls/ppx_header.png", single(PPX_W, PPX_HEADER_H, header), keep_canvas=True)
     reg.svg("VelkoParentalControls/ppx_accept.png", single(240, 84, lambda d: ui.pill_button(d, "#4fc978", "I Accept", size=32)), keep_canvas=True)
     reg.svg("VelkoParentalControls/ppx_showBtn.png", single(180, 70, lambda d: ui.pill_button(d, SKY, "Privacy", size=28)), keep_canvas=True)
+
+
+def _rounded(x, y, w, h, r_top, r_bottom):
+    """Rectangle path with separate radii for the top and the bottom corners."""
+    return ("M %f %f L %f %f Q %f %f %f %f L %f %f Q %f %f %f %f L %f %f Q %f %f %f %f L %f %f Q %f %f %f %f Z" % (
+        x + r_top, y, x + w - r_top, y, x + w, y, x + w, y + r_top, x + w, y + h - r_bottom, x + w, y + h, x + w - r_bottom, y + h,
+        x + r_bottom, y + h, x, y + h, x, y + h - r_bottom, x, y + r_top, x, y, x + r_top, y))
 
 
 # ------------------------------------------------------------------------------ cross promotion

@@ -5,7 +5,7 @@ import gzip
 import os
 import plistlib
 
-from .svg import Doc
+from .svg import GOLD_DARK, WHITE, Doc, circle, path, star_points
 from . import promo
 
 GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA = 1, 770, 771
@@ -43,16 +43,18 @@ def _base(**kw):
 
 # path of the plist -> (definition, texture path relative to the plist's folder)
 SYSTEMS = {
+    # Small twinkling stars over a button: few at a time, each a thin star that shrinks and fades, drawn
+    # with ordinary blending so that overlapping stars do not add up to white blobs.
     "particles/sparkles.plist": (_base(
-        configName="sparkles", maxParticles=28, particleLifespan=1.1, particleLifespanVariance=0.4,
-        angle=90.0, angleVariance=180.0, speed=24.0, speedVariance=12.0,
-        sourcePositionVariancex=70.0, sourcePositionVariancey=60.0,
-        startParticleSize=30.0, startParticleSizeVariance=12.0, finishParticleSize=6.0, finishParticleSizeVariance=4.0,
-        rotationStart=0.0, rotationStartVariance=180.0, rotationEnd=90.0, rotationEndVariance=90.0,
-        startColorRed=1.0, startColorGreen=0.95, startColorBlue=0.75, startColorAlpha=1.0,
-        startColorVarianceGreen=0.05, startColorVarianceBlue=0.25,
-        finishColorRed=1.0, finishColorGreen=0.7, finishColorBlue=0.9, finishColorAlpha=0.0,
-        blendFuncSource=GL_SRC_ALPHA, blendFuncDestination=GL_ONE), "sparkle.png"),
+        configName="sparkles", maxParticles=7, particleLifespan=1.3, particleLifespanVariance=0.4,
+        angle=90.0, angleVariance=180.0, speed=6.0, speedVariance=4.0,
+        sourcePositionVariancex=55.0, sourcePositionVariancey=45.0,
+        startParticleSize=15.0, startParticleSizeVariance=5.0, finishParticleSize=3.0, finishParticleSizeVariance=1.0,
+        rotationStart=0.0, rotationStartVariance=20.0, rotationEnd=45.0, rotationEndVariance=20.0,
+        startColorRed=1.0, startColorGreen=0.98, startColorBlue=0.86, startColorAlpha=0.95,
+        startColorVarianceBlue=0.1, startColorVarianceAlpha=0.05,
+        finishColorRed=1.0, finishColorGreen=0.86, finishColorBlue=0.95, finishColorAlpha=0.0,
+        blendFuncSource=GL_SRC_ALPHA, blendFuncDestination=GL_ONE_MINUS_SRC_ALPHA), "sparkle.png"),
     "particles/shower_particle 2.plist": (_base(
         configName="shower_particle 2", maxParticles=200, particleLifespan=0.6, particleLifespanVariance=0.1,
         angle=90.0, angleVariance=12.0, speed=520.0, speedVariance=60.0, gravityy=-500.0,
@@ -83,12 +85,22 @@ SYSTEMS = {
 }
 
 
+def twinkle_texture(doc):
+    """A slim four-pointed star with a small warm halo: crisp at 10-20 points, no blob."""
+    cx, cy = doc.width / 2, doc.height / 2
+    r = doc.width / 2 - 1
+    halo = doc.radial([(0, "#fffbe6", 0.55), (0.35, "#fff1c4", 0.18), (1, WHITE, 0)])
+    return [circle(cx, cy, r * 0.42, fill=halo),
+            path(star_points(cx, cy, r, r * 0.11, 4), fill="#fff8d8", stroke=GOLD_DARK, sw=0.8),
+            circle(cx, cy, r * 0.09, fill=WHITE)]
+
+
 def register_textures(reg):
     def doc(size, draw):
         d = Doc(size, size)
         d.add(*draw(d))
         return d
-    reg.svg("particles/sparkle.png", doc(32, promo.star_texture), keep_canvas=True)
+    reg.svg("particles/sparkle.png", doc(32, twinkle_texture), keep_canvas=True)
     reg.svg("particles/water_drop.png", doc(24, promo.drop_texture), keep_canvas=True)
     reg.svg("particles/smoke_puff.png", doc(64, promo.round_texture), keep_canvas=True)
 
