@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
 
 #include "BaseItem.h"
 #include "BuildConfig.h"
@@ -76,6 +77,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setDepthTest(false);
     director.setAnimationInterval(1.0 / 60);
+    // Each screen's pictures go with it: once a screen has been replaced, the textures that only
+    // the cache still holds are dropped (the next visit loads them again).
+    director.setSceneChangedHook([] { lb::TextureCache::shared().removeUnusedTextures(); });
 
     // The scheduler first; then the first use of the game manager builds the catalogue and the
     // player, and each registration re-applies the unlocks already earned.

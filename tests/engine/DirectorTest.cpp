@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,27 @@ TEST_F(DirectorTest, NotificationsReachLiveObserversOnly) {
     NotificationCenter::shared().removeAllObservers(a);
     NotificationCenter::shared().postNotification("event_come_to_foreground");
     EXPECT_EQ(a->got.size(), 1u);
+}
+
+TEST_F(DirectorTest, TheSceneChangedHookRunsOnceTheOldSceneIsGone) {
+    Director& d = Director::shared();
+    d.setSceneChangedHook([] { gEvents.push_back("hook"); });
+    d.runWithScene(TracedScene::create("a"));
+    frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a:enter", "a:shown"}));  // nothing replaced yet
+    gEvents.clear();
+    d.replaceScene(TracedScene::create("b"));
+    frame();
+    EXPECT_EQ(gEvents.back(), "hook");
+    EXPECT_EQ(gEvents[gEvents.size() - 2], "a:freed");
+    gEvents.clear();
+    d.replaceScene(TransitionScene::create(0.5f, TracedScene::create("c")));
+    advance(0.3);
+    EXPECT_TRUE(std::find(gEvents.begin(), gEvents.end(), "hook") == gEvents.end());  // mid-way
+    advance(0.3);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), std::string("hook")), 1);
+    EXPECT_EQ(gEvents.back(), "hook");
+    d.setSceneChangedHook(nullptr);
 }
 
 }  // namespace

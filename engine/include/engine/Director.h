@@ -81,6 +81,9 @@ public:
 
     // Called after every drawn frame (screenshots hook in here).
     void setAfterDrawHook(std::function<void()> hook) { afterDraw_ = std::move(hook); }
+    // Called at the end of the frame in which a scene change was completed, once the old scene
+    // has been released (the game drops the pictures nobody uses any more here).
+    void setSceneChangedHook(std::function<void()> hook) { sceneChanged_ = std::move(hook); }
 
     // Throws away every scene, timer, action and delegate and starts afresh (tests).
     void reset();
@@ -110,6 +113,8 @@ private:
     TouchDispatcher touchDispatcher_;
     KeypadDispatcher keypadDispatcher_;
     std::function<void()> afterDraw_;
+    std::function<void()> sceneChanged_;
+    bool sceneChangePending_ = false;
 
     std::mutex queueMutex_;
     std::deque<std::function<void()>> queue_;

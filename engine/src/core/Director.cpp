@@ -65,6 +65,7 @@ void Director::setNextScene() {
         running_ = next;
         runningTransition->onExit();
         runningTransition->cleanup();
+        sceneChangePending_ = true;
         return;
     }
     if (old && !nextIsTransition) {
@@ -76,6 +77,7 @@ void Director::setNextScene() {
         running_->onEnter();
         if (!nextIsTransition) running_->onEnterTransitionDidFinish();
     }
+    if (old && !nextIsTransition) sceneChangePending_ = true;
 }
 
 void Director::pause() { paused_ = true; }
@@ -108,6 +110,10 @@ void Director::mainLoop(float dt) {
     }
     ++frames_;
     AutoreleasePool::shared().drain();
+    if (sceneChangePending_) {
+        sceneChangePending_ = false;
+        if (sceneChanged_) sceneChanged_();
+    }
     SettingsStore::shared().flushIfDirty();
 }
 
@@ -144,6 +150,7 @@ void Director::reset() {
     keypadDispatcher_.setDispatchEvents(true);
     paused_ = false;
     ended_ = false;
+    sceneChangePending_ = false;
     totalTime_ = 0;
     frames_ = 0;
     AutoreleasePool::shared().drain();
