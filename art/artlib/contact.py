@@ -290,7 +290,7 @@ def overlays(root, out_dir):
     d = ImageDraw.Draw(s.im)
     msg = "Hey You have unlocked \n a Dress. Keep returning each day to unlock \n new cool items"
     d.multiline_text((px0 + 0.51 * pop.width, py0 + pop.height - 0.53 * pop.height), msg, fill=(255, 251, 131),
-                     font=ImageFont.truetype(grobold, 22), anchor="md", align="center")
+                     font=ImageFont.truetype(grobold, 22), anchor="mm", align="center")
     # locked-item banner held up at the bottom
     ban = Image.open(os.path.join(root, "DailyBonus/background.png"))
     s.put("DailyBonus/background.png", px=(W / 2, H - ban.height / 2))

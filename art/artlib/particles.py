@@ -5,7 +5,7 @@ import gzip
 import os
 import plistlib
 
-from .svg import GOLD_DARK, WHITE, Doc, circle, path, star_points
+from .svg import WHITE, Doc, circle, path, star_points
 from . import promo
 
 GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA = 1, 770, 771
@@ -46,10 +46,10 @@ SYSTEMS = {
     # Small twinkling stars over a button: few at a time, each a thin star that shrinks and fades, drawn
     # with ordinary blending so that overlapping stars do not add up to white blobs.
     "particles/sparkles.plist": (_base(
-        configName="sparkles", maxParticles=7, particleLifespan=1.3, particleLifespanVariance=0.4,
+        configName="sparkles", maxParticles=9, particleLifespan=1.3, particleLifespanVariance=0.4,
         angle=90.0, angleVariance=180.0, speed=6.0, speedVariance=4.0,
         sourcePositionVariancex=55.0, sourcePositionVariancey=45.0,
-        startParticleSize=15.0, startParticleSizeVariance=5.0, finishParticleSize=3.0, finishParticleSizeVariance=1.0,
+        startParticleSize=22.0, startParticleSizeVariance=6.0, finishParticleSize=5.0, finishParticleSizeVariance=2.0,
         rotationStart=0.0, rotationStartVariance=20.0, rotationEnd=45.0, rotationEndVariance=20.0,
         startColorRed=1.0, startColorGreen=0.98, startColorBlue=0.86, startColorAlpha=0.95,
         startColorVarianceBlue=0.1, startColorVarianceAlpha=0.05,
@@ -89,10 +89,10 @@ def twinkle_texture(doc):
     """A slim four-pointed star with a small warm halo: crisp at 10-20 points, no blob."""
     cx, cy = doc.width / 2, doc.height / 2
     r = doc.width / 2 - 1
-    halo = doc.radial([(0, "#fffbe6", 0.55), (0.35, "#fff1c4", 0.18), (1, WHITE, 0)])
-    return [circle(cx, cy, r * 0.42, fill=halo),
-            path(star_points(cx, cy, r, r * 0.11, 4), fill="#fff8d8", stroke=GOLD_DARK, sw=0.8),
-            circle(cx, cy, r * 0.09, fill=WHITE)]
+    halo = doc.radial([(0, "#fff6c8", 0.9), (0.4, "#ffe58a", 0.35), (1, "#ffe58a", 0)])
+    return [circle(cx, cy, r * 0.5, fill=halo),
+            path(star_points(cx, cy, r, r * 0.16, 4), fill=WHITE, stroke="#f5c542", sw=0.6),
+            circle(cx, cy, r * 0.12, fill=WHITE)]
 
 
 def register_textures(reg):
