@@ -95,17 +95,17 @@ def _hem(hw, n, y=23.1, depth=0.45):
 
 
 def dress(doc, i, px):
-    spec = DRESSES[i]
-    col, acc = spec["col"], spec["acc"]
+    look = DRESSES[i]
+    col, acc = look["col"], look["acc"]
     line = mix(shade(col, 0.6), INK, 0.6)
     sw = 3.5 * px
-    left, right, hw = _skirt_outline(spec["skirt"])
+    left, right, hw = _skirt_outline(look["skirt"])
     skirt = left + _hem_lr(-hw, hw, 10) + " " + _reverse_path(right) + " Z"
     # light falls on the middle of the skirt; the sides turn away
     fill = doc.linear([(0, shade(col, 0.88)), (0.3, col), (0.5, shade(col, 1.5) if col != "#ffffff" else col),
                        (0.7, col), (1, shade(col, 0.86))], 0, 0, 1, 0)
     out = [path(skirt, fill=fill, stroke=line, sw=sw)]
-    if spec["skirt"] == "ball":
+    if look["skirt"] == "ball":
         over = ("M -1.3 7.9 C -2.0 9.5 -2.4 12 -3.2 15 C -3.9 18 -4.6 20.5 -4.9 22.2"
                 + _hem_lr(-4.9, 4.9, 8, y=22.2, depth=0.55) + " C 4.6 20.5 3.9 18 3.2 15 C 2.4 12 2.0 9.5 1.3 7.9 Z")
         out.append(path(over, fill=WHITE, opacity=0.35, stroke=WHITE, sw=2.5 * px))
@@ -113,10 +113,10 @@ def dress(doc, i, px):
     for x in (-0.55, 0.0, 0.55):
         out.append(path("M %.2f 9.5 C %.2f 14 %.2f 19 %.2f 22.6" % (x * 1.6, x * 3.2, x * 4.8, x * 6.0 * hw / 6.2),
                         stroke=shade(col, 0.88), sw=3 * px))
-    deco = spec["deco"]
+    deco = look["deco"]
     if deco in ("tiers",):
         for k, y in enumerate((13.5, 17.5, 21.2)):
-            w = hw * (0.55 + 0.15 * k) if spec["skirt"] != "mermaid" else hw * (0.38 + 0.28 * k)
+            w = hw * (0.55 + 0.15 * k) if look["skirt"] != "mermaid" else hw * (0.38 + 0.28 * k)
             out.append(path("M %.2f %.2f" % (-w, y) + _hem_lr(-w, w, 7, y=y, depth=0.5), stroke=shade(acc, 0.9), sw=3.5 * px))
     if deco == "lace":
         out.append(path("M %.2f 21.9" % (-hw * 0.95) + _hem_lr(-hw * 0.95, hw * 0.95, 12, y=21.9, depth=0.35),
@@ -149,7 +149,7 @@ def dress(doc, i, px):
             x = -hw * 0.9 + t * hw * 1.8
             out.append(circle(x, 22.3 + 0.25 * math.sin(t * math.pi * 6), 0.16, fill=WHITE, stroke=shade(acc, 0.9), sw=1.5 * px))
     # bodice
-    top = spec["top"]
+    top = look["top"]
     bod = ("M -1.55 4.45 C -1.2 3.95 -0.45 3.95 0 4.5 C 0.45 3.95 1.2 3.95 1.55 4.45 "
            "C 1.4 6.0 1.25 7.0 1.32 8.0 L -1.32 8.0 C -1.25 7.0 -1.4 6.0 -1.55 4.45 Z")
     bfill = doc.linear([(0, shade(col, 1.05) if col != "#ffffff" else col), (1, shade(col, 0.93))])
@@ -237,16 +237,16 @@ SKULL_CAP = ("M -1.95 0.15 C -2.05 -1.7 -1.05 -2.3 0 -2.3 C 1.05 -2.3 2.05 -1.7 
 
 
 def hair(doc, i, px, body_mask):
-    spec = HAIR[i]
-    hc = spec["col"]
+    look = HAIR[i]
+    hc = look["col"]
     hl = mix(shade(hc, 0.6), INK, 0.4)
-    if spec["style"] == "ombre":
+    if look["style"] == "ombre":
         fill = doc.linear([(0, "#7fe0ff"), (0.5, "#5fd0c8"), (1, "#c8a2ff")])
     else:
         fill = doc.linear([(0, shade(hc, 1.15)), (0.6, hc), (1, shade(hc, 0.85))])
     shine = shade(hc, 1.5)
     sw = 3.5 * px
-    st = spec["style"]
+    st = look["style"]
     back, front = [], []
     long_back = ("M -2.05 -0.2 C -2.3 -1.95 -1.0 -2.5 0 -2.5 C 1.0 -2.5 2.3 -1.95 2.05 -0.2 "
                  "C 2.0 1.2 2.4 2.6 2.45 3.75 C 1.9 4.0 1.4 3.95 1.1 3.7 L -1.1 3.7 "
@@ -338,8 +338,8 @@ PURSES = [
 
 def purse(doc, i, hx, hy, s):
     """A purse hanging from a hand at (hx, hy); s = pixels per unit of the drawing."""
-    spec = PURSES[i]
-    col = spec["col"]
+    look = PURSES[i]
+    col = look["col"]
     line = mix(shade(col, 0.6), INK, 0.5)
     f = doc.linear([(0, shade(col, 1.15)), (1, shade(col, 0.9))])
     sw = 3.0
@@ -350,7 +350,7 @@ def purse(doc, i, hx, hy, s):
                                                      hx + 0.9 * s, hy - 0.4 * s, hx + 0.9 * s, hy + 1.2 * s),
                     stroke=shade(col, 1.1), sw=sw - 0.5))
     by = hy + 1.1 * s
-    shp = spec["shape"]
+    shp = look["shape"]
     if shp == "round":
         out.append(path("M %f %f L %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f Z" % (
             hx - 1.3 * s, by, hx + 1.3 * s, by, hx + 1.9 * s, by + 0.3 * s, hx + 1.8 * s, by + 2.1 * s, hx, by + 2.1 * s,
@@ -438,12 +438,12 @@ VEILS = [
 
 
 def crown(doc, i, px):
-    spec = VEILS[i]
-    acc = spec["acc"]
+    look = VEILS[i]
+    acc = look["acc"]
     line = mix(shade(acc, 0.6), INK, 0.5)
     sw = 3 * px
     out = []
-    c = spec["crown"]
+    c = look["crown"]
     if c == "tiara":
         d = "M -1.2 -2.0 L -0.9 -2.7 L -0.45 -2.25 L 0 -3.0 L 0.45 -2.25 L 0.9 -2.7 L 1.2 -2.0 Q 0 -2.3 -1.2 -2.0 Z"
         f = doc.linear([(0, shade(acc, 1.5)), (1, acc)])
@@ -476,8 +476,8 @@ def crown(doc, i, px):
 
 def veil_front(doc, i, px):
     """Headpiece and the two short drapes falling beside the face (in front of the hair)."""
-    spec = VEILS[i]
-    tint = spec["tint"]
+    look = VEILS[i]
+    tint = look["tint"]
     line = "#b9a3c2"
     f = doc.linear([(0, tint, 0.92), (1, tint, 0.7)])
     out = []
@@ -492,8 +492,8 @@ def veil_front(doc, i, px):
 
 def veil_back(doc, i, px):
     """The long veil behind the girl, from the crown to below the knees."""
-    spec = VEILS[i]
-    tint = spec["tint"]
+    look = VEILS[i]
+    tint = look["tint"]
     line = "#b9a3c2"
     f = doc.linear([(0, tint, 0.95), (1, tint, 0.7)])
     d = ("M -1.6 -2.2 C -3.0 -1.5 -3.2 2.0 -3.6 6.0 C -4.0 10 -4.6 13.5 -4.9 16.5 "
@@ -504,5 +504,5 @@ def veil_back(doc, i, px):
         out.append(path("M %.2f -1.0 C %.2f 4 %.2f 10 %.2f 16" % (x * 0.5, x * 0.8, x * 1.1, x * 1.3), stroke="#e6dcea", sw=2.5 * px))
     for k in range(9):
         t = k / 8
-        out.append(circle(-4.5 + 9 * t, 16.7 + 0.2 * math.sin(t * 20), 0.12, fill=spec["acc"], opacity=0.9))
+        out.append(circle(-4.5 + 9 * t, 16.7 + 0.2 * math.sin(t * 20), 0.12, fill=look["acc"], opacity=0.9))
     return out

@@ -199,12 +199,12 @@ def button_click():
 def _filtered_noise(n, lo, hi, seed):
     """Band-limited noise made on a circular buffer (so it loops without a seam)."""
     rng = np.random.default_rng(seed)
-    spec = np.fft.rfft(rng.standard_normal(n))
+    spectrum = np.fft.rfft(rng.standard_normal(n))
     freqs = np.fft.rfftfreq(n, 1.0 / RATE)
     mask = ((freqs >= lo) & (freqs <= hi)).astype(float)
     edge = 0.15 * (hi - lo)
     mask = np.clip(np.minimum((freqs - lo + edge) / edge, (hi + edge - freqs) / edge), 0, 1)
-    x = np.fft.irfft(spec * mask, n)
+    x = np.fft.irfft(spectrum * mask, n)
     return x / np.max(np.abs(x))
 
 
