@@ -179,9 +179,12 @@ void MainMenuScene::disableTouches() {
 }
 
 void MainMenuScene::keyBackClicked() {
+    // One question at a time: another press while the dialog is up would stack a second one.
+    if (ExitDialog* open = exitDialog.get(); open && open->getParent()) return;
     disableTouches();
     ExitDialog* dialog = ExitDialog::create(this, "", &MainMenuScene::quitGame);
     if (!dialog) return;
+    exitDialog = dialog;
     background->addChild(dialog);
     dialog->setIgnoreAnchorPointForPosition(false);
     dialog->setPosition(Point(0.5f * backgroundSize.width, 0.5f * backgroundSize.height));

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 
 #include "BaseScene.h"
+#include "ExitDialog.h"
 #include "VelkoPrivacyPolicyX.h"
 
 // The home screen: Play, daily bonus, rate us, more fun and privacy; the day's reward, the
@@ -37,6 +38,7 @@ public:
 
 protected:
     MainMenuScene() = default;
+    lb::WeakRef<ExitDialog> exitDialog;  // the dialog the back key opened, while it lives
     void scheduleReminder();
     void removePrivacyPolicyLayer();
     void playClicked(lb::Object*) { buttonPlayCallbacks(); }

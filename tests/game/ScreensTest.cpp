@@ -374,6 +374,10 @@ TEST_F(ScreensTest, BackKeyOpensTheExitDialogWhoseNoButtonCallsBackOnce) {
     EXPECT_FALSE(buttons->isEnabled());
     ExitDialog* dialog = childOf<ExitDialog>(m->background);
     ASSERT_NE(dialog, nullptr);
+    Director::shared().getKeypadDispatcher().dispatchKey(KeypadDispatcher::Back);  // pressed again
+    size_t dialogs = 0;
+    for (const auto& c : m->background->getChildren()) dialogs += dynamic_cast<ExitDialog*>(c.get()) != nullptr;
+    EXPECT_EQ(dialogs, 1u);
     advance(0.8);
     EXPECT_FLOAT_EQ(dialog->getScale(), 1);
     dialog->closeDialog(nullptr);
