@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
@@ -34,6 +35,8 @@ public:
     void reloadAllTextures();
 
     size_t getTextureCount() const { return textures_.size(); }
+    // Keys of the cached textures (resolved paths of files, or the keys callers chose).
+    std::vector<std::string> getKeys() const;
 
 private:
     TextureCache() = default;

@@ -76,6 +76,13 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
+std::vector<std::string> TextureCache::getKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(textures_.size());
+    for (const auto& entry : textures_) keys.push_back(entry.first);
+    return keys;
+}
+
 void TextureCache::reloadAllTextures() {
     size_t failed = 0;
     for (auto& entry : textures_) {
