@@ -53,7 +53,7 @@ bool SoapScene::init() {
 
 Sprite* SoapScene::addSprite(const char* path, const Point& at, int z) {
     Sprite* s = Sprite::create(path);
-    if (!s) s = Sprite::create();  // a missing picture leaves an empty node in its place
+    if (!s) s = Sprite::createStandIn(Size(96, 96));  // a missing tool stays touchable
     s->setPosition(at);
     background->addChild(s, z);
     return s;

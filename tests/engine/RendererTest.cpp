@@ -82,7 +82,10 @@ TEST_F(RendererTest, ImageItemWithoutItsOwnPressedPictureDarkens) {
     lb::MenuItemImage* own = lb::MenuItemImage::create(red, green);
     ASSERT_NE(same, nullptr);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(lb::MenuItemImage::create(writable_ + "absent.png", red), nullptr);
+    // A button whose picture is missing is still there, on a stand-in tile, to be pressed.
+    lb::MenuItemImage* standIn = lb::MenuItemImage::create(writable_ + "absent.png", red);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->getContentSize(), lb::Size(lb::MenuItemImage::kStandInPoints, lb::MenuItemImage::kStandInPoints));
     lb::Menu* menu = lb::Menu::create({same, own});
     same->setPosition(-25, 0);  // menu at the window centre (50, 40)
     own->setPosition(25, 0);

@@ -11,7 +11,8 @@ namespace lb {
 // normal picture darkened.
 class MenuItemImage : public MenuItemSprite {
 public:
-    // Null when the normal picture cannot be loaded (logged).
+    // Side of the stand-in tile used when the normal picture cannot be loaded (logged).
+    static constexpr float kStandInPoints = 96;
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled = std::string());
     template <class T>

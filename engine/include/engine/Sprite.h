@@ -20,6 +20,9 @@ public:
     // Part of the file's picture; rect in points, origin top-left of the picture.
     static Sprite* create(const std::string& path, const Rect& rect);
     static Sprite* createWithTexture(Texture2D* texture);
+    // Stands in for a picture that could not be loaded: a soft pink tile of the given size in
+    // points, so that a button or a tool stays visible and can still be touched.
+    static Sprite* createStandIn(const Size& sizeInPoints);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
 
     bool init() override;

@@ -16,8 +16,10 @@ bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& 
                                   const std::string& disabled) {
     Sprite* normalSprite = Sprite::create(normal);
     if (!normalSprite) {
-        log("MenuItemImage: no picture %s", normal.c_str());
-        return false;
+        // A button whose picture is gone must still be there to press, or the child is stuck.
+        log("MenuItemImage: no picture %s, a stand-in takes its place", normal.c_str());
+        normalSprite = Sprite::createStandIn(Size(kStandInPoints, kStandInPoints));
+        if (!normalSprite) return false;
     }
     FileUtils& files = FileUtils::shared();
     const std::string normalPath = files.fullPathForFilename(normal);
