@@ -55,7 +55,9 @@ std::string VelkoPrivacyPolicyX::policyText() {
 
 void VelkoPrivacyPolicyX::setBackground() {
     background = Sprite::create("VelkoParentalControls/ppx_background.png");
-    if (!background) background = Sprite::create();
+    // Without its picture the panel is a plain tile of most of the window, so its accept button
+    // keeps a place that can be pressed.
+    if (!background) background = Sprite::createStandIn(Size(0.9f * winSize.width, 0.9f * winSize.height));
     background->setPosition(Point(winSize.width / 2, winSize.height / 2));
     addChild(background);
     const Size bg = background->getContentSize();
