@@ -287,6 +287,14 @@ void BaseScene::addShimmerParticle(const Point& point) {
     background->addChild(sparkles);
 }
 
+Sprite* BaseScene::addSprite(const std::string& path, const Point& at, int z) {
+    Sprite* s = Sprite::create(path);
+    if (!s) s = Sprite::createStandIn(Size(96, 96));
+    s->setPosition(at);
+    background->addChild(s, z);
+    return s;
+}
+
 void BaseScene::moveInBound(Node* sprite, Point point) {
     const double W = background ? background->getContentSize().width : backgroundSize.width;
     const double H = background ? background->getContentSize().height : backgroundSize.height;

@@ -65,6 +65,9 @@ public:
 
 protected:
     BaseScene() = default;
+    // A picture added to the background at a point; a missing picture stands in as a tile, so a
+    // tool the child must touch is still there.
+    lb::Sprite* addSprite(const std::string& path, const lb::Point& at, int z = 0);
     // Initialises only the layer (screens that set their own switches).
     bool initLayer() { return lb::Layer::init(); }
 

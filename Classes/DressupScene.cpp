@@ -63,14 +63,6 @@ bool DressupScene::init() {
     return true;
 }
 
-Sprite* DressupScene::addSprite(const std::string& path, const Point& at, int z) {
-    Sprite* s = Sprite::create(path);
-    if (!s) s = Sprite::createStandIn(Size(96, 96));  // a missing tool stays touchable
-    s->setPosition(at);
-    background->addChild(s, z);
-    return s;
-}
-
 void DressupScene::setContent() {
     setBackground("4_Dressup scene/BG.png");
     const float W = backgroundSize.width, H = backgroundSize.height;

@@ -75,7 +75,6 @@ public:
 
 protected:
     DressupScene() = default;
-    lb::Sprite* addSprite(const std::string& path, const lb::Point& at, int z = 0);
     void showCategory(int32_t category, lb::Array* items);
     ItemGrid::Source grid();
     lb::Point itemPoint(BaseItem* item) const;

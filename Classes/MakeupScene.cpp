@@ -57,14 +57,6 @@ bool MakeupScene::init() {
     return true;
 }
 
-Sprite* MakeupScene::addSprite(const std::string& path, const Point& at, int z) {
-    Sprite* s = Sprite::create(path);
-    if (!s) s = Sprite::createStandIn(Size(96, 96));  // a missing tool stays touchable
-    s->setPosition(at);
-    background->addChild(s, z);
-    return s;
-}
-
 void MakeupScene::setContent() {
     setBackground("3_MakeupScene/bg.png");
     const float W = backgroundSize.width, H = backgroundSize.height;

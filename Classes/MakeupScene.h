@@ -68,7 +68,6 @@ public:
 
 protected:
     MakeupScene() = default;
-    lb::Sprite* addSprite(const std::string& path, const lb::Point& at, int z = 0);
     // Empties the grid before another category fills it.
     void clearGrid();
     // Sends a brush off to the left and the progress bar out.

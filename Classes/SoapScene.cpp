@@ -51,14 +51,6 @@ bool SoapScene::init() {
     return true;
 }
 
-Sprite* SoapScene::addSprite(const char* path, const Point& at, int z) {
-    Sprite* s = Sprite::create(path);
-    if (!s) s = Sprite::createStandIn(Size(96, 96));  // a missing tool stays touchable
-    s->setPosition(at);
-    background->addChild(s, z);
-    return s;
-}
-
 void SoapScene::setContent() {
     setBackground("2_FacialModeScene/background_Facial.png");
     const float W = backgroundSize.width, H = backgroundSize.height;

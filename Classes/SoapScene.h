@@ -63,7 +63,6 @@ public:
 protected:
     SoapScene() = default;
     lb::Point toBackground(lb::Touch* touch) const;
-    lb::Sprite* addSprite(const char* path, const lb::Point& at, int z = 0);
     void popIn(lb::Node* tool);
     void showArrowAgain();
     void stopWater();
