@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -237,24 +239,36 @@ inline GameRun runGame(const RunOptions& o) {
     int out[2];
     if (pipe(out) != 0) return run;
     const std::vector<std::string> args = autoplayArgs(o);
+    // Everything the child needs is made before the fork: between fork and exec a child of a
+    // process with threads may not allocate (another thread may hold the allocator's lock).
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    env["SDL_VIDEODRIVER"] = "offscreen";
+    env["SDL_AUDIODRIVER"] = "dummy";
+    env["LACEBLOOM_SERVER_URL"] = o.serverUrl;
+    if (!o.pictures.empty()) env["XDG_PICTURES_DIR"] = o.pictures;
+    env.erase("LACEBLOOM_FIXED_DT");
+    std::vector<std::string> envText;
+    for (const auto& kv : env) envText.push_back(kv.first + "=" + kv.second);
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const bool dropPrivileges = o.unprivileged && geteuid() == 0;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
         dup2(out[1], 2);
         close(out[0]);
         close(out[1]);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("LACEBLOOM_SERVER_URL", o.serverUrl.c_str(), 1);
-        if (!o.pictures.empty()) setenv("XDG_PICTURES_DIR", o.pictures.c_str(), 1);
-        unsetenv("LACEBLOOM_FIXED_DT");
-        if (o.unprivileged && geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        if (dropPrivileges && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(out[1]);
