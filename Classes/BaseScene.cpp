@@ -289,7 +289,7 @@ void BaseScene::addShimmerParticle(const Point& point) {
 
 Sprite* BaseScene::addSprite(const std::string& path, const Point& at, int z) {
     Sprite* s = Sprite::create(path);
-    if (!s) s = Sprite::createStandIn(Size(96, 96));
+    if (!s) s = Sprite::createStandIn(Size(96, 96), path);
     s->setPosition(at);
     background->addChild(s, z);
     return s;

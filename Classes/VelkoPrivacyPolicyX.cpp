@@ -54,10 +54,11 @@ std::string VelkoPrivacyPolicyX::policyText() {
 }
 
 void VelkoPrivacyPolicyX::setBackground() {
-    background = Sprite::create("VelkoParentalControls/ppx_background.png");
+    const char* const picture = "VelkoParentalControls/ppx_background.png";
+    background = Sprite::create(picture);
     // Without its picture the panel is a plain tile of most of the window, so its accept button
     // keeps a place that can be pressed.
-    if (!background) background = Sprite::createStandIn(Size(0.9f * winSize.width, 0.9f * winSize.height));
+    if (!background) background = Sprite::createStandIn(Size(0.9f * winSize.width, 0.9f * winSize.height), picture);
     background->setPosition(Point(winSize.width / 2, winSize.height / 2));
     addChild(background);
     const Size bg = background->getContentSize();

@@ -134,8 +134,7 @@ private:
 
 // The same frame drawn with bare SDL calls.
 void replay(SDL_Renderer* sdl, const std::vector<RecordingRenderer::Call>& calls) {
-    // In a window the engine draws into a texture copied to the window on present; bare SDL
-    // draws straight to the window.
+    // Bare SDL draws straight to the window, as the engine does unless it keeps its frames.
     SDL_Texture* target = SDL_GetRenderTarget(sdl);
     if (target) SDL_SetRenderTarget(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);

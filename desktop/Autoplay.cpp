@@ -95,10 +95,14 @@ bool pathIs(const std::string& full, std::string rel) {
     return full.size() == rel.size() || full[full.size() - rel.size() - 1] == '/';
 }
 
+// The picture a node shows, or for a stand-in the picture it replaces: the player knows a
+// button by what it is meant to show, so it can still press one whose picture is missing.
 std::string texturePath(const Node* node) {
     if (auto* item = dynamic_cast<const MenuItemSprite*>(node)) node = item->getNormalImage();
     auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : std::string();
+    if (!sprite) return std::string();
+    if (!sprite->getStandInFor().empty()) return sprite->getStandInFor();
+    return sprite->getTexture() ? sprite->getTexture()->getPath() : std::string();
 }
 
 template <class F>

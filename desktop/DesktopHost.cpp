@@ -89,7 +89,7 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// Saves the last drawn frame; a name in use gets "-2", "-3", ... before the extension.
+// Saves the frame just drawn; a name in use gets "-2", "-3", ... before the extension.
 void saveScreenshot(const std::string& folder, const std::string& name) {
     lb::Renderer* renderer = lb::Director::shared().getRenderer();
     int width = 0, height = 0;
@@ -178,8 +178,20 @@ void registerDesktopHost(const DesktopHostOptions& options) {
 
     const std::string pictures =
         options.picturesFolder.empty() ? defaultPicturesFolder() : options.picturesFolder;
-    registry.add(kAdsHandler, "saveScreenshotToGallery", sigString, [pictures](const auto& a) {
-        saveScreenshot(pictures, a[0].text());
+    // The picture is taken right after the next frame is drawn, as a phone takes it: the frame
+    // then shows what the game changed before asking (buttons hidden for the photo), and a
+    // window's frame can only be read before it is shown.
+    auto waiting = std::make_shared<std::vector<std::string>>();
+    lb::Director::shared().setAfterDrawHook([pictures, waiting] {
+        const std::vector<std::string> names = std::move(*waiting);
+        waiting->clear();
+        for (const std::string& name : names) saveScreenshot(pictures, name);
+    });
+    registry.add(kAdsHandler, "saveScreenshotToGallery", sigString, [waiting](const auto& a) {
+        if (!lb::Director::shared().getRenderer())
+            lb::log("desktop host: no frame to save as a screenshot");
+        else
+            waiting->push_back(a[0].text());
         return HostResult::none();
     });
 

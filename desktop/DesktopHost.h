@@ -4,7 +4,7 @@
 
 // The host services of the desktop program, answering the game's host calls in-process:
 //  - analytics (start, screen views, events) appended as JSON lines to a file;
-//  - the screenshot saved as a PNG of the current frame in the user's pictures folder;
+//  - the screenshot saved as a PNG of the next drawn frame in the user's pictures folder;
 //  - share, newsletter, rate, the notification, links, the ad networks and Chartboost written to
 //    the log (nothing is ever handed to a shell or another program);
 //  - the network reachable (status 2) unless offline; not signed in to the games service; no
@@ -20,7 +20,8 @@ struct DesktopHostOptions {
     std::string picturesFolder;
 };
 
-// Registers every desktop host method in the in-process host registry.
+// Registers every desktop host method in the in-process host registry (and the director's
+// after-draw hook, where screenshots are taken).
 void registerDesktopHost(const DesktopHostOptions& options = {});
 
 // $XDG_PICTURES_DIR, else ~/Pictures (the current folder without a home), with "/Lacebloom".

@@ -248,6 +248,9 @@ int main(int argc, char** argv) {
     displayOptions.width = opt.width;
     displayOptions.height = opt.height;
     displayOptions.headless = opt.headless;
+    // Pictures asked for on the command line may be taken after the last frame was shown (the
+    // window closed, the game gone to the background); a plain play draws straight to the window.
+    displayOptions.keepFrameAfterPresent = !opt.screenshot.empty() || !opt.script.empty() || !opt.autoplayShots.empty();
     std::unique_ptr<lb::Display> display = lb::Display::open(displayOptions);
     if (!display) {
         std::fprintf(stderr, "lacebloom: cannot open the display\n");

@@ -48,6 +48,7 @@ protected:
     void TearDown() override {
         lb::setLogSink(nullptr);
         lb::Director::shared().setRenderer(nullptr);
+        lb::Director::shared().setAfterDrawHook(nullptr);
         lb::host::HostRegistry::shared().clear();
         lb::AutoreleasePool::shared().drain();
         std::filesystem::remove_all(folder_);
@@ -108,7 +109,7 @@ TEST_F(DesktopHostTest, AnalyticsBecomeJsonLines) {
     }
 }
 
-TEST_F(DesktopHostTest, ScreenshotIsThePngOfTheCurrentFrame) {
+TEST_F(DesktopHostTest, ScreenshotIsThePngOfTheNextDrawnFrame) {
     registerHost();
     PatternRenderer renderer;
     lb::Director::shared().setRenderer(&renderer);
@@ -117,6 +118,11 @@ TEST_F(DesktopHostTest, ScreenshotIsThePngOfTheCurrentFrame) {
 
     const std::string first = folder_ + "/Pictures/Lacebloom/My_Bride_.._1.png";
     const std::string second = folder_ + "/Pictures/Lacebloom/My_Bride_.._1-2.png";
+    const std::string third = folder_ + "/Pictures/Lacebloom/My_Bride_.._1-3.png";
+    EXPECT_FALSE(lb::FileUtils::shared().isFileExist(first)) << "taken before the frame was drawn";
+    lb::Director::shared().mainLoop(0);
+    lb::Director::shared().mainLoop(0);
+    EXPECT_FALSE(lb::FileUtils::shared().isFileExist(third)) << "taken again on a later frame";
     for (const std::string& path : {first, second}) {
         lb::Ref<lb::Image> image(lb::Image::createWithFile(path));
         ASSERT_TRUE(image) << path;

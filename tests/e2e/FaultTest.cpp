@@ -104,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AssetCase{"FontMissing", "CrossPromoX/Vani.ttf", false},
                       AssetCase{"FontGarbage", "Fonts/Arial.ttf", true},
                       AssetCase{"ParticleMissing", "particles/sparkles.plist", false},
-                      AssetCase{"ParticleGarbage", "particles/shower_particle 2.plist", true}),
+                      AssetCase{"ParticleGarbage", "particles/shower_particle 2.plist", true},
+                      // Pictures the player has to press or drag: stand-ins take their place.
+                      AssetCase{"ButtonMissing", "0_MainMenuScene/play.png", false},
+                      AssetCase{"ToolGarbage", "2_FacialModeScene/3_PimplePopperScene/Pimple_popper.png", true},
+                      // Files only the engine knows of: the default font, a particle's picture.
+                      AssetCase{"DefaultFontMissing", "Fonts/Arial.ttf", false},
+                      AssetCase{"ParticleTextureMissing", "particles/sparkle.png", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- disk ---

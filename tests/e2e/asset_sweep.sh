@@ -12,7 +12,8 @@
 # First an undamaged play runs under strace to list the files it opens: a file it never opens
 # (a locked girl's pictures, say) cannot be named by the play, so such a case passes as
 # "unused" when the play still reaches the end. SWEEP_SUMMARY_ONLY=1 only redoes the summary of
-# the results already in $SWEEP_OUT.
+# the results already in $SWEEP_OUT. SWEEP_FILES=LIST sweeps only the files named in LIST (one path
+# under Images/ a line), to check again the cases that failed.
 set -u
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -70,7 +71,12 @@ export SWEEP_ROOT="$here" SWEEP_PROGRAM="$program" SWEEP_OUT="$out"
 # Pictures, sounds, fonts and particle files; the build settings and the sample answer are not
 # assets the game can do without.
 (cd "$here/Images" && find . -type f \( -iname '*.png' -o -iname '*.wav' -o -iname '*.ogg' -o -iname '*.mp3' \
-    -o -iname '*.ttf' -o -iname '*.otf' -o -iname '*.plist' \) -printf '%P\n' | sort) > "$out/files"
+    -o -iname '*.ttf' -o -iname '*.otf' -o -iname '*.plist' \) -printf '%P\n' | sort) > "$out/all-files"
+if [ -n "${SWEEP_FILES:-}" ]; then
+    grep -vxF '' "$SWEEP_FILES" | sort -u | grep -xF -f "$out/all-files" > "$out/files"
+else
+    cp "$out/all-files" "$out/files"
+fi
 total=$(wc -l < "$out/files")
 
 # The files an undamaged play opens.

@@ -86,6 +86,10 @@ TEST_F(RendererTest, ImageItemWithoutItsOwnPressedPictureDarkens) {
     lb::MenuItemImage* standIn = lb::MenuItemImage::create(writable_ + "absent.png", red);
     ASSERT_NE(standIn, nullptr);
     EXPECT_EQ(standIn->getContentSize(), lb::Size(lb::MenuItemImage::kStandInPoints, lb::MenuItemImage::kStandInPoints));
+    auto* tile = dynamic_cast<lb::Sprite*>(standIn->getNormalImage());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getStandInFor(), writable_ + "absent.png");  // what it is meant to show
+    EXPECT_EQ(dynamic_cast<lb::Sprite*>(same->getNormalImage())->getStandInFor(), "");
     lb::Menu* menu = lb::Menu::create({same, own});
     same->setPosition(-25, 0);  // menu at the window centre (50, 40)
     own->setPosition(25, 0);

@@ -13,6 +13,9 @@ struct SDL_Window;
 namespace lb {
 
 class Image;
+namespace detail {
+class SdlRenderer;
+}
 
 struct DisplayOptions {
     int width = 540;
@@ -25,6 +28,10 @@ struct DisplayOptions {
     // Give the renderer to lb::Director (and a real dialog to lb::messageBox when windowed).
     // The size is the host's to announce (lacebloomSurfaceCreated or Director::setFrameSize).
     bool installIntoDirector = true;
+    // Windowed: draw each frame into a texture that is copied to the window when presented, so
+    // the last frame can still be read back after it was shown. Costs that copy every frame;
+    // without it frames go straight to the window and can be read only until present.
+    bool keepFrameAfterPresent = false;
 };
 
 // The drawing surface: a window with a renderer, or (headless) a surface in memory drawn by
@@ -46,10 +53,11 @@ public:
     // Name of the SDL render driver ("software", "opengl", ...).
     std::string getDriverName() const;
 
-    // Shows the frame drawn since the last present (the frame can be read back until then).
+    // Shows the frame drawn since the last present (the frame can be read back until then, or
+    // also after with keepFrameAfterPresent).
     void present();
 
-    // The frame as drawn so far (before present); null when it cannot be read.
+    // The frame as drawn so far; null when it cannot be read (logged).
     Image* captureFrame();
     // Saves the frame as a PNG (atomically); absolute paths as given, relative ones under the
     // current directory.
@@ -68,6 +76,7 @@ private:
     int width_ = 0, height_ = 0;
     bool headless_ = false;
     bool vsync_ = true;
+    bool keepFrame_ = false;
     bool installed_ = false;
     bool videoStarted_ = false;
     bool eventsStarted_ = false;
@@ -75,7 +84,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* target_ = nullptr;  // windowed: the frame, copied to the window on present
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<detail::SdlRenderer> renderer_;
 };
 
 }  // namespace lb

@@ -21,8 +21,9 @@ public:
     static Sprite* create(const std::string& path, const Rect& rect);
     static Sprite* createWithTexture(Texture2D* texture);
     // Stands in for a picture that could not be loaded: a soft pink tile of the given size in
-    // points, so that a button or a tool stays visible and can still be touched.
-    static Sprite* createStandIn(const Size& sizeInPoints);
+    // points, so that a button or a tool stays visible and can still be touched. `missingFile`
+    // is the picture it replaces (kept for getStandInFor).
+    static Sprite* createStandIn(const Size& sizeInPoints, const std::string& missingFile = "");
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
 
     bool init() override;
@@ -35,6 +36,8 @@ public:
     // a sprite that had no size yet takes the texture's.
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_; }
+    // The file a stand-in replaces; empty for every other sprite (and once a texture is set).
+    const std::string& getStandInFor() const { return standInFor_; }
     // Shows part of the texture (points, origin top-left) and takes that size.
     virtual void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return rect_; }
@@ -56,6 +59,7 @@ protected:
     Rect rect_;
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
+    std::string standInFor_;
 };
 
 }  // namespace lb

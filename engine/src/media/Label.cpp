@@ -163,7 +163,8 @@ std::string Label::resolveFontPath(const std::string& fontName) {
             if (i > 0) {
                 static std::set<std::string> reported;
                 if (reported.insert(fontName).second)
-                    log("Label: no font %s, using %s", fontName.c_str(), candidates[i].c_str());
+                    log("Label: no font %s (%s), using %s", fontName.c_str(), candidates[0].c_str(),
+                        candidates[i].c_str());
             }
             return files.fullPathForFilename(candidates[i]);
         }
@@ -173,7 +174,8 @@ std::string Label::resolveFontPath(const std::string& fontName) {
             SDL_RWclose(f);
             static std::set<std::string> reported;
             if (reported.insert(fontName).second)
-                log("Label: no font %s in the resources, using %s", fontName.c_str(), path);
+                log("Label: no font %s in the resources (%s), using %s", fontName.c_str(),
+                    candidates[0].c_str(), path);
             return path;
         }
     }

@@ -18,7 +18,7 @@ bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& 
     if (!normalSprite) {
         // A button whose picture is gone must still be there to press, or the child is stuck.
         log("MenuItemImage: no picture %s, a stand-in takes its place", normal.c_str());
-        normalSprite = Sprite::createStandIn(Size(kStandInPoints, kStandInPoints));
+        normalSprite = Sprite::createStandIn(Size(kStandInPoints, kStandInPoints), normal);
         if (!normalSprite) return false;
     }
     FileUtils& files = FileUtils::shared();

@@ -63,6 +63,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 void Sprite::setTexture(Texture2D* texture) {
     const bool hadSize = contentSize_.width > 0 || contentSize_.height > 0;
     texture_ = texture;
+    standInFor_.clear();
     if (!texture) return;
     const Size size = texture->getContentSize();
     rect_ = Rect(0, 0, size.width, size.height);

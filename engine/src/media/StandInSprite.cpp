@@ -11,7 +11,7 @@ const char* const kStandInKey = "<stand-in picture>";
 constexpr int kSide = 32;
 }  // namespace
 
-Sprite* Sprite::createStandIn(const Size& sizeInPoints) {
+Sprite* Sprite::createStandIn(const Size& sizeInPoints, const std::string& missingFile) {
     TextureCache& cache = TextureCache::shared();
     Texture2D* texture = cache.textureForKey(kStandInKey);
     if (!texture) {
@@ -32,7 +32,9 @@ Sprite* Sprite::createStandIn(const Size& sizeInPoints) {
         if (!texture) return Sprite::create();
     }
     Sprite* sprite = createWithTexture(texture);
-    if (sprite) sprite->setContentSize(sizeInPoints);
+    if (!sprite) return nullptr;
+    sprite->setContentSize(sizeInPoints);
+    sprite->standInFor_ = missingFile;
     return sprite;
 }
 

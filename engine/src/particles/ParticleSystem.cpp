@@ -78,8 +78,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     Texture2D* texture = nullptr;
     bool embedded = !config.textureImageData.empty();
     // Without a picture in the file, a missing texture file is reported by the cache.
-    if (!config.texturePath.empty() && (!embedded || files.isFileExist(config.texturePath)))
-        texture = TextureCache::shared().addImage(config.texturePath);
+    if (!config.texturePath.empty()) {
+        if (!embedded || files.isFileExist(config.texturePath))
+            texture = TextureCache::shared().addImage(config.texturePath);
+        else
+            log("ParticleSystem: %s: no texture file %s, using the picture inside", plistFile.c_str(),
+                config.texturePath.c_str());
+    }
     if (!texture && embedded) texture = embeddedTexture(full, config.textureImageData);
     // The text is only needed once.
     config.textureImageData.clear();

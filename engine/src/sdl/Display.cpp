@@ -26,6 +26,7 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
     d->height_ = options.height;
     d->headless_ = options.headless;
     d->vsync_ = options.vsync;
+    d->keepFrame_ = options.keepFrameAfterPresent;
 
     if (options.headless) {
         // No display is needed; pick the offscreen driver explicitly rather than letting SDL
@@ -104,7 +105,7 @@ bool Display::createRenderer() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    if (window_) {
+    if (window_ && keepFrame_) {
         // Frames are drawn into a texture and copied to the window when presented, so the last
         // frame can be read back at any time (a window's back buffer is undefined after a swap).
         target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
@@ -155,6 +156,7 @@ void Display::present() {
         SDL_SetRenderTarget(sdl_, target_);
     } else {
         SDL_RenderPresent(sdl_);
+        if (window_) renderer_->frameShown();
     }
 }
 

@@ -106,6 +106,7 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, cons
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
     ++frame_;
+    shown_ = false;
     if (!prescaled_.empty()) dropStalePrescaled();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -295,6 +296,10 @@ void SdlRenderer::applyClip() {
 }
 
 bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (shown_) {
+        SDL_SetError("the frame was shown already");
+        return false;
+    }
     width = width_;
     height = height_;
     rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);

@@ -25,6 +25,9 @@ public:
     void pushClip(const Rect& windowRect) override;
     void popClip() override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    // Drawing straight to a window: once the frame is shown its pixels are gone (a window's
+    // back buffer is undefined after a swap), so reading back fails until the next frame.
+    void frameShown() { shown_ = true; }
 
     SDL_Renderer* sdl() const { return renderer_; }
     int width() const { return width_; }
@@ -61,6 +64,7 @@ private:
     int width_, height_;
     bool fastPaths_ = true;
     bool software_ = false;
+    bool shown_ = false;
     unsigned long frame_ = 0;
     std::vector<Prescaled> prescaled_;
     std::vector<SDL_Rect> clips_;

@@ -1,0 +1,75 @@
+// A frame drawn in a window can be read back until it is shown; a display that keeps its frames
+// can still give the last one afterwards.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class WindowedDisplay : public lbtest::EngineFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        width_ = 120;
+        height_ = 80;
+        EngineFixture::SetUp();
+        lb::DisplayOptions options;
+        options.width = 120;
+        options.height = 80;
+        options.vsync = false;
+        options.keepFrameAfterPresent = GetParam();
+        display_ = lb::Display::open(options);
+        if (!display_) GTEST_SKIP() << "no window can be opened here";
+        lb::Director& d = lb::Director::shared();
+        d.setDrawingEnabled(true);
+        d.setClearColor(lb::Color4B(0, 0, 0, 255));
+        lb::Scene* scene = lb::Scene::create();
+        colour_ = lb::LayerColor::create(lb::Color4B(200, 30, 60, 255), 120, 80);
+        scene->addChild(colour_);
+        d.runWithScene(scene);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        display_.reset();
+    }
+    // Whether the frame can be read, and then whether its middle pixel has the layer's colour.
+    bool readsColour(const lb::Color3B& c) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (!display_->getRenderer().readPixels(w, h, rgba)) return false;
+        EXPECT_EQ(w, 120);
+        EXPECT_EQ(h, 80);
+        const uint8_t* p = &rgba[(static_cast<size_t>(40) * 120 + 60) * 4];
+        EXPECT_EQ(p[0], c.r);
+        EXPECT_EQ(p[1], c.g);
+        EXPECT_EQ(p[2], c.b);
+        return true;
+    }
+
+    std::unique_ptr<lb::Display> display_;
+    lb::LayerColor* colour_ = nullptr;
+};
+
+TEST_P(WindowedDisplay, FrameReadsBackUntilShownUnlessKept) {
+    const bool kept = GetParam();
+    frame(0);
+    EXPECT_TRUE(readsColour(lb::Color3B(200, 30, 60)));
+    display_->present();
+    EXPECT_EQ(readsColour(lb::Color3B(200, 30, 60)), kept);
+    EXPECT_EQ(display_->captureFrame() != nullptr, kept);
+
+    colour_->setColor(lb::Color3B(20, 180, 90));
+    frame(0);
+    EXPECT_TRUE(readsColour(lb::Color3B(20, 180, 90))) << "the next frame reads again";
+    display_->present();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowedDisplay, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Kept" : "StraightToTheWindow"; });
+
+}  // namespace
