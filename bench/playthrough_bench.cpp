@@ -24,7 +24,9 @@
 // scene to the end of the first frame drawn with it (its transition begun; build_ms of that is
 // the tap's handling, where the scene is built), settled_ms to the first frame after the
 // transition (the fixed 1/60 s clock: `frames` frames of it), bare_ms for bare SDL loading,
-// uploading and drawing the pictures the change added to the texture cache, then presenting.
+// uploading and drawing the pictures the change added to the texture cache, then presenting;
+// +frame_ms for bare SDL drawing the very quads of that first frame (the transition's first
+// step), and the ratio of first_ms to the bare loading and that drawing together.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <arpa/inet.h>
@@ -205,6 +207,7 @@ struct SceneChange {
     std::string name;
     std::chrono::steady_clock::time_point start;
     double built = -1, firstFrame = -1, settled = -1;  // built: the touch (or frame) that asked for it
+    double firstBare = 0;  // the first frame's quads drawn and presented by bare SDL
     std::vector<std::string> before, pictures;
     int frames = 0;
 };
@@ -314,7 +317,7 @@ int runOne(int w, int h, Mode mode, bool window) {
             if (c.name == name) return;  // the first time only (Replay comes back to the selection)
         changes.push_back(SceneChange{name, frameStart,
                                       std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count(), -1,
-                                      -1, keysBefore, {}, 0});
+                                      -1, 0, keysBefore, {}, 0});
         pending = &changes.back();
     };
     for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded(); ++frame) {
@@ -338,7 +341,12 @@ int runOne(int w, int h, Mode mode, bool window) {
                 Scene* running = d.getRunningScene();
                 if (changeTarget(running) == pending->name) {
                     const double ms = std::chrono::duration<double, std::milli>(t1 - pending->start).count();
-                    if (pending->firstFrame < 0) pending->firstFrame = ms;
+                    if (pending->firstFrame < 0) {
+                        pending->firstFrame = ms;
+                        const auto b0 = Clock::now();
+                        replay(sdl, recorder.calls);
+                        pending->firstBare = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
+                    }
                     ++pending->frames;
                     if (!dynamic_cast<TransitionScene*>(running) && !d.getNextScene()) {
                         pending->settled = ms;
@@ -367,12 +375,13 @@ int runOne(int w, int h, Mode mode, bool window) {
     }
     if (mode == Mode::Scenes) {
         // One line per change, read by the parent: name, engine ms to the first frame and to the
-        // settled screen, frames between, bare ms, pictures loaded.
+        // settled screen, frames between, bare ms, pictures loaded, build ms, bare ms of the first
+        // frame's drawing.
         for (const SceneChange& c : changes) {
             int loaded = 0;
             const double bare = bareLoad(sdl, c.pictures, loaded);
-            std::fprintf(out, "change\t%s\t%.3f\t%.3f\t%d\t%.3f\t%d\t%.3f\n", c.name.c_str(), c.firstFrame, c.settled,
-                         c.frames, bare, loaded, c.built);
+            std::fprintf(out, "change\t%s\t%.3f\t%.3f\t%d\t%.3f\t%d\t%.3f\t%.3f\n", c.name.c_str(), c.firstFrame,
+                         c.settled, c.frames, bare, loaded, c.built, c.firstBare);
             for (const std::string& p : c.pictures) std::fprintf(out, "picture\t%s\t%s\n", c.name.c_str(), p.c_str());
         }
         std::fflush(out);
@@ -460,7 +469,7 @@ int sceneChanges(const char* self) {
     int status = 0;
     for (const auto& config : configs) {
         struct Figures {
-            std::vector<double> first, settled, bare, built;
+            std::vector<double> first, settled, bare, built, frameBare;
             int frames = 0, pictures = 0;
             std::vector<std::string> listed;
         };
@@ -479,15 +488,16 @@ int sceneChanges(const char* self) {
                 char name[128] = {0};
                 double first = 0, settled = 0, bare = 0;
                 int frames = 0, loaded = 0;
-                double built = 0;
-                if (std::sscanf(line.c_str(), "change\t%127[^\t]\t%lf\t%lf\t%d\t%lf\t%d\t%lf", name, &first, &settled,
-                                &frames, &bare, &loaded, &built) == 7) {
+                double built = 0, frameBare = 0;
+                if (std::sscanf(line.c_str(), "change\t%127[^\t]\t%lf\t%lf\t%d\t%lf\t%d\t%lf\t%lf", name, &first,
+                                &settled, &frames, &bare, &loaded, &built, &frameBare) == 8) {
                     if (!figures.count(name)) order.push_back(name);
                     Figures& f = figures[name];
                     f.first.push_back(first);
                     f.settled.push_back(settled);
                     f.bare.push_back(bare);
                     f.built.push_back(built);
+                    f.frameBare.push_back(frameBare);
                     f.frames = frames;
                     f.pictures = loaded;
                 } else if (r == 0 && line.rfind("picture\t", 0) == 0) {
@@ -498,13 +508,14 @@ int sceneChanges(const char* self) {
         }
         std::printf("%s %s, median of %d runs\n", config.first.c_str(),
                     config.second ? "in a window (default renderer), vsync off" : "headless software renderer", runs);
-        std::printf("  %-34s %9s %6s %9s %10s %7s %9s %7s\n", "change", "first_ms", "ratio", "build_ms", "settled_ms",
-                    "frames", "bare_ms", "pictures");
+        std::printf("  %-34s %9s %6s %9s %10s %7s %9s %7s %9s %6s\n", "change", "first_ms", "ratio", "build_ms",
+                    "settled_ms", "frames", "bare_ms", "pictures", "+frame_ms", "ratio");
         for (const std::string& name : order) {
             const Figures& f = figures[name];
-            const double first = median(f.first), bare = median(f.bare);
-            std::printf("  %-34s %9.2f %6.2f %9.2f %10.2f %7d %9.2f %7d\n", name.c_str(), first,
-                        bare > 0 ? first / bare : 0, median(f.built), median(f.settled), f.frames, bare, f.pictures);
+            const double first = median(f.first), bare = median(f.bare), frame = median(f.frameBare);
+            std::printf("  %-34s %9.2f %6.2f %9.2f %10.2f %7d %9.2f %7d %9.2f %6.2f\n", name.c_str(), first,
+                        bare > 0 ? first / bare : 0, median(f.built), median(f.settled), f.frames, bare, f.pictures, frame,
+                        bare + frame > 0 ? first / (bare + frame) : 0);
         }
         if (&config == &configs.front()) {
             for (const std::string& name : order) {
