@@ -486,9 +486,14 @@ void Autoplay::planMakeup() {
              [done, goal] { return done(goal); }, 400);
         return;
     }
-    // Open the category, then try its grid's buttons in turn until one is taken.
+    pickFromCategory(s, goal, kMakeupCategories[goal], 0, 1.2);
+}
+
+void Autoplay::pickFromCategory(Node* s, int goal, const char* categoryButton, size_t first, double pause) {
+    // Open the category, then try its grid's buttons in turn until one is taken (the category
+    // opened again every third try, in case the grid went away).
     if (screen_->category != goal || (screen_->attempts > 0 && screen_->attempts % 3 == 0)) {
-        if (MenuItem* button = findItem(s, kMakeupCategories[goal])) {
+        if (MenuItem* button = findItem(s, categoryButton)) {
             tapWhenSteady(button);
             if (task_) {
                 screen_->category = goal;
@@ -499,10 +504,10 @@ void Autoplay::planMakeup() {
     }
     std::vector<MenuItem*> buttons = gridButtons(s);
     if (buttons.empty()) return;
-    tapWhenSteady(buttons[static_cast<size_t>(screen_->attempts) % buttons.size()]);
+    tapWhenSteady(buttons[(static_cast<size_t>(screen_->attempts) + first) % buttons.size()]);
     if (task_) {
         ++screen_->attempts;
-        waitAfterTask(1.2);
+        waitAfterTask(pause);
     }
 }
 
@@ -519,24 +524,8 @@ void Autoplay::planDressup() {
         if (s->navButton && s->navButton->isVisible() && tappable(s->navButton)) tapWhenSteady(s->navButton);
         return;
     }
-    if (screen_->category != goal || (screen_->attempts > 0 && screen_->attempts % 3 == 0)) {
-        if (MenuItem* button = findItem(s, kDressupCategories[goal])) {
-            tapWhenSteady(button);
-            if (task_) {
-                screen_->category = goal;
-                if (screen_->attempts % 3 == 0 && screen_->attempts) ++screen_->attempts;
-            }
-        }
-        return;
-    }
-    std::vector<MenuItem*> buttons = gridButtons(s);
-    if (buttons.empty()) return;
     // The second button first: the first dress is the one she already wears.
-    tapWhenSteady(buttons[static_cast<size_t>(screen_->attempts + 1) % buttons.size()]);
-    if (task_) {
-        ++screen_->attempts;
-        waitAfterTask(0.8);
-    }
+    pickFromCategory(s, goal, kDressupCategories[goal], 1, 0.8);
 }
 
 void Autoplay::planFinal() {

@@ -86,6 +86,9 @@ private:
     void planDressup();
     void planFinal();
     bool closePopups();
+    // Taps the category button `categoryButton` (a picture), then the grid's buttons in turn
+    // from the `first`, pausing `pause` seconds after each.
+    void pickFromCategory(lb::Node* screen, int goal, const char* categoryButton, size_t first, double pause);
     void monkeyStep();
     void enterScreen(const std::string& name, const lb::Node* layer);
     void progressMade(const std::string& signature, double clock);
