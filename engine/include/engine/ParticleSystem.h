@@ -48,7 +48,9 @@ struct ParticleConfig {
     int blendSource = 770, blendDestination = 771;
     BlendMode blend = BlendMode::Alpha;
 
-    // Full path of the particle picture (empty when the file names none).
+    // The particle picture as the file names it, and the full path it was found at (looked for
+    // beside the particle file, then among the resources); both empty when the file names none.
+    std::string textureFileName;
     std::string texturePath;
     // The picture carried inside the file (base64, usually gzipped), used when the named
     // picture file is not there.

@@ -144,7 +144,8 @@ bool ParticleConfig::parse(const std::string& xml, const std::string& folder, Pa
     c.blendDestination = v.integer("blendFuncDestination", c.blendDestination);
     c.blend = blendModeFor(c.blendSource, c.blendDestination);
 
-    c.texturePath = resolveTexture(v.text("textureFileName"), folder);
+    c.textureFileName = v.text("textureFileName");
+    c.texturePath = resolveTexture(c.textureFileName, folder);
     c.textureImageData = v.text("textureImageData");
     out = c;
     return true;

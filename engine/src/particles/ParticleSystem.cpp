@@ -82,8 +82,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         if (!embedded || files.isFileExist(config.texturePath))
             texture = TextureCache::shared().addImage(config.texturePath);
         else
-            log("ParticleSystem: %s: no texture file %s, using the picture inside", plistFile.c_str(),
-                config.texturePath.c_str());
+            log("ParticleSystem: %s: no picture file %s beside it or in the resources, using the picture "
+                "inside", plistFile.c_str(), config.textureFileName.c_str());
     }
     if (!texture && embedded) texture = embeddedTexture(full, config.textureImageData);
     // The text is only needed once.
