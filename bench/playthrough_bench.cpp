@@ -287,14 +287,14 @@ int runOne(int w, int h, Mode mode, bool window) {
     if (!display) return 1;
     lacebloomSurfaceCreated(w, h);
 
-    desktop::AutoplaySink sink;
+    hostkit::AutoplaySink sink;
     sink.touchBegin = [](int id, float x, float y) { entry::touchesBegin(id, x, y); };
     sink.touchMove = [](int id, float x, float y) { entry::touchesMove({{id, x, y}}); };
     sink.touchEnd = [](int id, float x, float y) { entry::touchesEnd(id, x, y); };
     sink.key = [](int code) { entry::keyDown(code); };
-    desktop::AutoplayOptions autoplayOptions;
+    hostkit::AutoplayOptions autoplayOptions;
     autoplayOptions.speed = 4;
-    desktop::Autoplay autoplay(sink, autoplayOptions);
+    hostkit::Autoplay autoplay(sink, autoplayOptions);
 
     Director& d = Director::shared();
     d.setDrawingEnabled(draw);

@@ -295,9 +295,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::ScriptPlayer> script;
     if (!opt.script.empty()) script.reset(new desktop::ScriptPlayer(commands, scriptHost));
 
-    std::unique_ptr<desktop::Autoplay> autoplay;
+    std::unique_ptr<hostkit::Autoplay> autoplay;
     if (opt.autoplay && kHaveGame && !opt.demo) {
-        desktop::AutoplaySink sink;
+        hostkit::AutoplaySink sink;
         sink.touchBegin = scriptHost.touchBegin;
         sink.touchMove = scriptHost.touchMove;
         sink.touchEnd = scriptHost.touchEnd;
@@ -308,12 +308,12 @@ int main(int argc, char** argv) {
                 if (lb::FileUtils::createDirectories(folder)) pendingShots.push_back(folder + "/" + name + ".png");
             };
         }
-        desktop::AutoplayOptions autoplayOptions;
+        hostkit::AutoplayOptions autoplayOptions;
         autoplayOptions.makeovers = opt.autoplayMakeovers;
         autoplayOptions.speed = opt.autoplaySpeed;
         autoplayOptions.monkeyEventsPerScreen = opt.monkeyEvents;
         autoplayOptions.monkeySeed = static_cast<uint32_t>(opt.monkeySeed);
-        autoplay.reset(new desktop::Autoplay(sink, autoplayOptions));
+        autoplay.reset(new hostkit::Autoplay(sink, autoplayOptions));
     }
 
     const double interval = lb::Director::shared().getAnimationInterval();

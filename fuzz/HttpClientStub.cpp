@@ -8,7 +8,7 @@
 
 namespace lb {
 namespace detail {
-class HttpWorkerPool {};
+class HttpTransport {};
 }  // namespace detail
 
 HttpClient& HttpClient::shared() {

@@ -32,7 +32,7 @@
 #include "Player.h"
 #include "SoapScene.h"
 
-namespace desktop {
+namespace hostkit {
 
 using lb::Menu;
 using lb::MenuItem;
@@ -715,4 +715,4 @@ void Autoplay::monkeyStep() {
     }
 }
 
-}  // namespace desktop
+}  // namespace hostkit

@@ -22,7 +22,7 @@ class Node;
 // A makeover: loading → play-game → main menu (pop-ups closed, privacy accepted) → character
 // selection → the six facial steps → makeup (blush, eye shadow, lipstick) → dress-up (one item
 // of each category) → final screen → Replay, which ends at the character selection again.
-namespace desktop {
+namespace hostkit {
 
 // Where the simulated fingers and keys go (window pixels, origin top-left).
 struct AutoplaySink {
@@ -131,4 +131,4 @@ private:
     int steadyFrames_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace hostkit

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<desktop::Autoplay> gPlayer;
+std::unique_ptr<hostkit::Autoplay> gPlayer;
 // Events decided since the last poll: "begin|id|x|y", "move|id|x|y", "end|id|x|y", "key|code".
 std::vector<std::string> gQueue;
 
@@ -37,16 +37,16 @@ extern "C" {
 // A new player for `makeovers` whole makeovers; `speed` as the desktop program's --autoplay-speed.
 JNIEXPORT void JNICALL Java_org_lacebloom_test_AutoplayProbe_start(JNIEnv*, jclass, jint makeovers,
                                                                   jint speed) {
-    desktop::AutoplaySink sink;
+    hostkit::AutoplaySink sink;
     sink.touchBegin = [](int id, float x, float y) { queueTouch("begin", id, x, y); };
     sink.touchMove = [](int id, float x, float y) { queueTouch("move", id, x, y); };
     sink.touchEnd = [](int id, float x, float y) { queueTouch("end", id, x, y); };
     sink.key = [](int code) { gQueue.push_back("key|" + std::to_string(code)); };
-    desktop::AutoplayOptions options;
+    hostkit::AutoplayOptions options;
     options.makeovers = makeovers;
     options.speed = speed;
     gQueue.clear();
-    gPlayer.reset(new desktop::Autoplay(sink, options));
+    gPlayer.reset(new hostkit::Autoplay(sink, options));
 }
 
 // One look at the running scene on the game clock; the events it decided on, one a line.

@@ -13,11 +13,12 @@ namespace lb {
 
 namespace detail {
 struct HttpJob;
-class HttpWorkerPool;
+class HttpTransport;
 }
 
-// Sends HTTP requests on worker threads (libcurl) and hands every response to its request's
-// callback on the main thread, during a frame (Director::runOnMainThread). send() and the
+// Sends HTTP requests through the platform's transport (libcurl on worker threads; the browser's
+// fetch on the web) and hands every response to its request's callback on the main thread,
+// during a frame (Director::runOnMainThread). send() and the
 // settings are for the main thread; the workers never touch engine objects.
 class HttpClient {
 public:
@@ -40,7 +41,7 @@ public:
     size_t getPendingCount() const { return inFlight_.size(); }
 
     // Aborts transfers in flight, drops queued ones (their callbacks never run, their targets
-    // are let go) and joins the workers. The client can be used again afterwards.
+    // are let go) and stops the transport (joins its workers). The client can be used again afterwards.
     void shutdown();
     ~HttpClient();
 
@@ -54,8 +55,9 @@ private:
     // Main thread only: requests sent and not yet answered, by id.
     uint64_t nextId_ = 1;
     std::map<uint64_t, Ref<HttpRequest>> inFlight_;
-    // The worker threads and their queue (the only state shared across threads).
-    std::unique_ptr<detail::HttpWorkerPool> pool_;
+    // What carries the transfers (natively worker threads and their queue, the only state shared
+    // across threads).
+    std::unique_ptr<detail::HttpTransport> transport_;
 };
 
 }  // namespace lb

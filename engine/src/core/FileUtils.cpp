@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
+#include "engine/WritableStorage.h"
 
 namespace lb {
 namespace {
@@ -26,13 +27,6 @@ std::string joinPath(const std::string& a, const std::string& b) {
 bool regularFileExists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string parentDir(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -142,12 +136,8 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    int dfd = ::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // Make the rename itself durable (in a browser: copy it to persistent storage).
+    storage::commit(path);
     return true;
 }
 

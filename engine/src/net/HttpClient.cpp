@@ -1,18 +1,10 @@
 #include "engine/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include "engine/Director.h"
 #include "net/HttpJob.h"
-#include "net/HttpWorkerPool.h"
+#include "net/HttpTransport.h"
 
 namespace lb {
-
-namespace {
-// Enough for the icon downloads of a start-up to overlap without one slow server holding up
-// the rest.
-constexpr size_t kWorkerThreads = 4;
-}  // namespace
 
 HttpClient& HttpClient::shared() {
     static HttpClient client;
@@ -24,13 +16,9 @@ HttpClient::HttpClient() {
     // and dropping requests at exit releases objects.
     Director::shared();
     AutoreleasePool::shared();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-HttpClient::~HttpClient() {
-    shutdown();
-    curl_global_cleanup();
-}
+HttpClient::~HttpClient() { shutdown(); }
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
@@ -44,13 +32,14 @@ void HttpClient::send(HttpRequest* request) {
     job->readTimeoutSeconds = readTimeout_;
     inFlight_[job->id] = request;
 
-    if (!pool_) {
-        pool_ = std::make_unique<detail::HttpWorkerPool>(
-            kWorkerThreads, [this](std::shared_ptr<detail::HttpJob> done) {
-                Director::shared().runOnMainThread([this, done] { deliver(done->id, done); });
-            });
+    if (!transport_) {
+        // The transport may finish on any thread: the answer is always handed over to the main
+        // thread, during a frame.
+        transport_ = detail::HttpTransport::create([this](std::shared_ptr<detail::HttpJob> done) {
+            Director::shared().runOnMainThread([this, done] { deliver(done->id, done); });
+        });
     }
-    pool_->submit(std::move(job));
+    transport_->submit(std::move(job));
 }
 
 void HttpClient::deliver(uint64_t id, const std::shared_ptr<detail::HttpJob>& job) {
@@ -75,7 +64,7 @@ void HttpClient::deliver(uint64_t id, const std::shared_ptr<detail::HttpJob>& jo
 }
 
 void HttpClient::shutdown() {
-    pool_.reset();
+    transport_.reset();
     // Swapped out first: a target let go here may send a new request from its destructor.
     std::map<uint64_t, Ref<HttpRequest>> dropped;
     dropped.swap(inFlight_);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "net/HttpJob.h"
+#include "net/HttpTransport.h"
 
 namespace lb {
 namespace detail {
@@ -30,19 +30,6 @@ struct SlistDeleter {
 };
 
 }  // namespace
-
-// True for an address that names its scheme as http:// or https:// (any letter case). curl
-// would guess "http://" for an address without a scheme and look its first part up as a host.
-bool hasWebScheme(const std::string& url) {
-    auto startsWith = [&url](const char* prefix) {
-        size_t n = std::strlen(prefix);
-        if (url.size() < n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
 
 void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
     if (!hasWebScheme(job.url)) {

@@ -1,4 +1,4 @@
-#include "net/HttpWorkerPool.h"
+#include "net/curl/HttpWorkerPool.h"
 
 namespace lb {
 namespace detail {

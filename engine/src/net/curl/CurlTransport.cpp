@@ -1,0 +1,39 @@
+// HTTP natively: libcurl transfers on a few worker threads.
+#include <curl/curl.h>
+
+#include "net/HttpTransport.h"
+#include "net/curl/HttpWorkerPool.h"
+
+namespace lb {
+namespace detail {
+
+namespace {
+
+// Enough for the icon downloads of a start-up to overlap without one slow server holding up
+// the rest.
+constexpr size_t kWorkerThreads = 4;
+
+class CurlTransport : public HttpTransport {
+public:
+    explicit CurlTransport(Finished finished) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        pool_ = std::make_unique<HttpWorkerPool>(kWorkerThreads, std::move(finished));
+    }
+    ~CurlTransport() override {
+        pool_.reset();  // joins the workers before curl goes
+        curl_global_cleanup();
+    }
+    void submit(std::shared_ptr<HttpJob> job) override { pool_->submit(std::move(job)); }
+
+private:
+    std::unique_ptr<HttpWorkerPool> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpTransport> HttpTransport::create(Finished finished) {
+    return std::make_unique<CurlTransport>(std::move(finished));
+}
+
+}  // namespace detail
+}  // namespace lb
