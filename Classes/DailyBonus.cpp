@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
+#include "engine/HostEntry.h"
 #include "engine/SettingsStore.h"
 
 #include "BaseItem.h"
@@ -23,11 +25,27 @@ std::function<int64_t()>& testClock() {
     return c;
 }
 
-// The stored time is a 64-bit millisecond count: parse all of it (leading digits, C style).
+// The stored time is a 64-bit millisecond count: parse all of it (leading digits, C style;
+// text beyond the 64-bit range reads as the nearest end of it).
 int64_t parseMilliseconds(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 std::string readText(const char* key, const char* fallback) {
     return lb::SettingsStore::shared().getStringForKey(key, fallback);
+}
+
+// The host asked to start some days later: the last reward moves back by that many days, once
+// per process (the request is used up), so the next reward of this run is due a day after it
+// as on any other day.
+void moveLastRewardBackForTheHost() {
+    const int64_t days = lb::entry::daysLater();
+    if (days <= 0) return;
+    lb::entry::setDaysLater(0);
+    const int64_t last = parseMilliseconds(readText(kLastOpened, "0"));
+    const int64_t span = days * kMillisecondsPerDay;
+    const int64_t moved =
+        last < std::numeric_limits<int64_t>::min() + span ? std::numeric_limits<int64_t>::min() : last - span;
+    lb::SettingsStore::shared().setStringForKey(kLastOpened, std::to_string(moved));
+    lb::SettingsStore::shared().flush();
 }
 
 }  // namespace
@@ -60,19 +78,29 @@ int64_t DailyBonus::nowMilliseconds() {
 
 DailyBonus* DailyBonus::initializeDailyLoginBonus() {
     if (parseMilliseconds(readText(kLastOpened, "0")) == 0) saveCurrentTime();
+    moveLastRewardBackForTheHost();
     loadDailyBonusState();
     bonusItemsList = lb::Array::create();
     return this;
 }
 
 int DailyBonus::milliToDays(int64_t milliseconds) {
-    return static_cast<int>(milliseconds / kMillisecondsPerDay);
+    const int64_t days = milliseconds / kMillisecondsPerDay;
+    if (days > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (days < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(days);
 }
 
 bool DailyBonus::isBonusReady() {
-    int64_t now = nowMilliseconds();
-    int64_t last = parseMilliseconds(readText(kLastOpened, "0"));
-    return milliToDays(now - last) >= unlockDelay;
+    const int64_t now = nowMilliseconds();
+    const int64_t last = parseMilliseconds(readText(kLastOpened, "0"));
+    // A last reward in the future (a clock set back, a damaged value) is not due yet.
+    if (last > now) return false;
+    // now >= last, so the span is exact in unsigned 64 bits, even from a damaged, hugely
+    // negative time; its whole days fit a signed 64-bit count and are compared as such.
+    const uint64_t span = static_cast<uint64_t>(now) - static_cast<uint64_t>(last);
+    const int64_t days = static_cast<int64_t>(span / static_cast<uint64_t>(kMillisecondsPerDay));
+    return days >= unlockDelay;
 }
 
 void DailyBonus::loadDailyBonusState() {

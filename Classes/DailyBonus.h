@@ -18,9 +18,9 @@ public:
     virtual ~DailyBonus();
 
     DailyBonus* initializeDailyLoginBonus();
-    // Whole days in a span of milliseconds (truncated toward zero).
+    // Whole days in a span of milliseconds (truncated toward zero, held to the range of int).
     int milliToDays(int64_t milliseconds);
-    // A full unlockDelay of days has passed since the last reward.
+    // A full unlockDelay of days has passed since the last reward (never when that lies ahead).
     bool isBonusReady();
     void loadDailyBonusState();
     void saveDailyBonusState();

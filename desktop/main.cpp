@@ -52,6 +52,7 @@ struct Options {
     std::string autoplayShots;
     long monkeyEvents = 0;
     unsigned long monkeySeed = 1;
+    int daysLater = 0;
 };
 
 void usage(FILE* to) {
@@ -67,6 +68,8 @@ void usage(FILE* to) {
                  "                        background, foreground, screenshot FILE, quit)\n"
                  "  --resources DIR       folder that holds Images/ (default: the source tree)\n"
                  "  --offline             the network counts as unreachable\n"
+                 "  --days-later N        start as if N days had passed since the last visit\n"
+                 "                        (the daily bonus of the next day, at once)\n"
                  "  --demo                show the engine demo instead of the game\n"
                  "  --autoplay            the game plays a whole makeover by itself, then quits\n"
                  "                        (exit status 3 when the play gets stuck)\n"
@@ -124,6 +127,14 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
                 error = "--monkey wants SEED:EVENTS, e.g. 7:1500";
                 return false;
             }
+        } else if (a == "--days-later") {
+            if (!value(v)) return false;
+            const long days = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || days < 0 || days > 36500) {
+                error = "--days-later wants a count of days from 0 to 36500";
+                return false;
+            }
+            o.daysLater = static_cast<int>(days);
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--offline") {
@@ -238,6 +249,7 @@ int main(int argc, char** argv) {
     const double fixedStep = lb::entry::fixedFrameStep();
 
     lb::entry::setPaths(opt.resources, opt.writableDir);
+    lb::entry::setDaysLater(opt.daysLater);
     if (lb::FileUtils::shared().getResourceDirectory().empty())
         lb::FileUtils::shared().setResourceDirectory("Images");
     desktop::DesktopHostOptions hostOptions;

@@ -121,5 +121,45 @@ TEST(PlayThrough, ThreeDaysAgainstTheGameServer) {
     EXPECT_EQ(server.count("/rest/game/impl/"), 4u);
 }
 
+// --days-later N: each start is as if N days had passed since the last visit, so the next day's
+// reward shows at once, without touching the clock or the files.
+TEST(PlayThrough, DaysLaterShowsTheNextDaysReward) {
+    TempDir writable("e2e-days");
+    RunOptions o;
+    o.writable = writable.path;
+    o.serverUrl = closedServerUrl();
+    GameRun first = runGame(o);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    struct Later {
+        const char* days;
+        bool reward;
+        const char* unlockIndex;
+    } const later[] = {{"0", false, "0"}, {"1", true, "1"}, {"1", true, "2"}, {"5", true, "3"}};
+    for (const Later& l : later) {
+        SCOPED_TRACE(std::string("--days-later ") + l.days);
+        RunOptions again = o;
+        again.extraArgs = {"--days-later", l.days};
+        const size_t before = analytics(writable.path).size();
+        GameRun run = runGame(again);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.screens(), kWholeMakeover);
+        EXPECT_EQ(run.has("autoplay: tap DailyBonus/Popup/okay.png"), l.reward) << run.output;
+        size_t unlocked = 0;
+        for (const std::string& r : since(writable.path, before)) unlocked += r.rfind("event|Daily Bonus|Unlocked|", 0) == 0;
+        EXPECT_EQ(unlocked, l.reward ? 1u : 0u);
+        std::map<std::string, std::string> settings;
+        ASSERT_TRUE(readSettings(writable.path / "settings.txt", settings));
+        EXPECT_EQ(settings["DLB_CCDefaults_Key_UnlockIndex"], l.unlockIndex);
+    }
+    // A count that is not one is refused before anything starts.
+    for (const char* bad : {"-1", "two", "", "36501"}) {
+        RunOptions wrong = o;
+        wrong.extraArgs = {"--days-later", bad};
+        GameRun run = runGame(wrong);
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_TRUE(run.has("--days-later wants a count of days")) << run.output;
+    }
+}
+
 }  // namespace
 }  // namespace e2e

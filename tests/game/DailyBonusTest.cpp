@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
+#include "engine/HostEntry.h"
 #include "engine/SettingsStore.h"
 #include "support/GameFixture.h"
 
@@ -32,6 +34,7 @@ protected:
     void TearDown() override {
         DailyBonus::resetForTesting();
         DailyBonus::setClock(nullptr);
+        lb::entry::setDaysLater(0);
         freshCatalogue();
         GameFixture::TearDown();
     }
@@ -164,6 +167,66 @@ TEST_F(DailyBonusTest, MilliToDaysTruncatesTowardZero) {
     EXPECT_EQ(bonus->milliToDays(3 * kDay + 5), 3);
     EXPECT_EQ(bonus->milliToDays(-kDay + 1), 0);
     EXPECT_EQ(bonus->milliToDays(-2 * kDay), -2);
+    EXPECT_EQ(bonus->milliToDays(std::numeric_limits<int64_t>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(bonus->milliToDays(std::numeric_limits<int64_t>::min()), std::numeric_limits<int>::min());
+}
+
+TEST_F(DailyBonusTest, DamagedOrFutureTimesAreComparedWithoutWrapping) {
+    struct Case {
+        std::string lastOpened;
+        const char* unlockDelay;
+        bool due;
+    } const cases[] = {
+        {"99999999999999999999", "1", false},   // beyond 64 bits: far in the future
+        {"9223372036854775807", "1", false},
+        {"-99999999999999999999", "1", true},   // far in the past; now - last must not overflow
+        {"-9223372036854775808", "1", true},
+        {std::to_string(kStart + 1), "1", false},
+        {std::to_string(kStart + kDay), "-5", false},  // ahead is "not yet" whatever the delay
+        {std::to_string(kStart - 2 * kDay), "2", true},
+        {std::to_string(kStart - 2 * kDay + 1), "2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastOpened + " delay " + c.unlockDelay);
+        lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_LastOpened", c.lastOpened);
+        lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_UnlockDelay", c.unlockDelay);
+        lb::SettingsStore::shared().flush();
+        DailyBonus* bonus = startProcess();
+        EXPECT_EQ(bonus->isBonusReady(), c.due);
+        EXPECT_EQ(bonus->checkDailyBonus() != "", c.due);
+    }
+}
+
+TEST_F(DailyBonusTest, TheHostCanStartDaysLaterOncePerProcess) {
+    struct Case {
+        const char* lastOpened;  // nullptr: first start
+        int daysLater;
+        bool due;
+        int64_t lastAfterStart;
+    } const cases[] = {
+        {nullptr, 1, true, kStart - kDay},  // a first start N days later rewards at once
+        {nullptr, 0, false, kStart},
+        {"1766476800000", 3, true, kStart - 3 * kDay},
+        {"1766476800000", 0, false, kStart},
+        {"-9223372036854775800", 2, true, std::numeric_limits<int64_t>::min()},  // held at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lastOpened ? c.lastOpened : "first start") + " +" + std::to_string(c.daysLater));
+        lb::SettingsStore::shared().removeKey("DLB_CCDefaults_Key_LastOpened");
+        lb::SettingsStore::shared().removeKey("DLB_CCDefaults_Key_UnlockIndex");
+        if (c.lastOpened) lb::SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_LastOpened", c.lastOpened);
+        lb::SettingsStore::shared().flush();
+        lb::entry::setDaysLater(c.daysLater);
+        DailyBonus* bonus = startProcess();
+        EXPECT_EQ(stored("DLB_CCDefaults_Key_LastOpened"), std::to_string(c.lastAfterStart));
+        EXPECT_EQ(bonus->checkDailyBonus() != "", c.due);
+        // One reward for the days away: the next visit of the run, and a second start of the
+        // same process, wait a day as usual.
+        EXPECT_EQ(bonus->checkDailyBonus(), "");
+        bonus = startProcess();
+        EXPECT_EQ(bonus->checkDailyBonus(), "");
+        EXPECT_EQ(lb::entry::daysLater(), 0);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ namespace lb::entry {
 // An empty text keeps the current one.
 void setPaths(const std::string& resourceRoot, const std::string& writableDir);
 
+// Start as if this many whole days had passed since the child's last visit (to see the next
+// day's bonus without waiting a day). Set before the surface is created; 0, the default,
+// changes nothing, and negative counts are taken as 0.
+void setDaysLater(int days);
+int daysLater();
+
 // Draws one frame. The step is the time since the previous frame, or exactly
 // $LACEBLOOM_FIXED_DT seconds when that is set (a host can replay a session deterministically).
 void render();

@@ -15,6 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 std::optional<Clock::time_point> gLastFrame;
+int gDaysLater = 0;
 
 float frameHeight() { return Director::shared().getFrameSize().height; }
 
@@ -24,6 +25,10 @@ void setPaths(const std::string& resourceRoot, const std::string& writableDir) {
     if (!resourceRoot.empty()) FileUtils::shared().setResourceRoot(resourceRoot);
     if (!writableDir.empty()) FileUtils::shared().setWritablePath(writableDir);
 }
+
+void setDaysLater(int days) { gDaysLater = days > 0 ? days : 0; }
+
+int daysLater() { return gDaysLater; }
 
 double fixedFrameStep() {
     const char* text = std::getenv("LACEBLOOM_FIXED_DT");
