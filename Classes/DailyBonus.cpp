@@ -110,16 +110,24 @@ void DailyBonus::loadDailyBonusState() {
 }
 
 void DailyBonus::saveDailyBonusState() {
+    setDailyBonusState();
+    lb::SettingsStore::shared().flush();
+}
+
+void DailyBonus::saveCurrentTime() {
+    setCurrentTime();
+    lb::SettingsStore::shared().flush();
+}
+
+void DailyBonus::setDailyBonusState() {
     lb::SettingsStore& store = lb::SettingsStore::shared();
     store.setStringForKey(kUnlockIndex, std::to_string(unlockIndex));
     store.setStringForKey(kUnlockDelay, std::to_string(unlockDelay));
     store.setStringForKey(kRewardType, std::to_string(rewardType));
-    store.flush();
 }
 
-void DailyBonus::saveCurrentTime() {
+void DailyBonus::setCurrentTime() {
     lb::SettingsStore::shared().setStringForKey(kLastOpened, std::to_string(nowMilliseconds()));
-    lb::SettingsStore::shared().flush();
 }
 
 void DailyBonus::addBonusItem(BaseItem* item) {
@@ -150,8 +158,11 @@ std::string DailyBonus::checkDailyBonus() {
         char label[256];
         std::snprintf(label, sizeof label, "%s_BonusDay", kind);
         GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Unlocked", label);
-        saveCurrentTime();
-        saveDailyBonusState();
+        // The reward's time and the new index land in one write of the store: a process killed
+        // in between can neither lose this unlock nor grant it again.
+        setCurrentTime();
+        setDailyBonusState();
+        lb::SettingsStore::shared().flush();
         return sentence;
     }
     return std::string();

@@ -46,5 +46,8 @@ public:
 
 private:
     DailyBonus() = default;
+    // The keys of saveDailyBonusState and saveCurrentTime, set without writing the store.
+    void setDailyBonusState();
+    void setCurrentTime();
     static DailyBonus* m_mySingleton;
 };

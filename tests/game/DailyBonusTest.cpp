@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/HostEntry.h"
 #include "engine/SettingsStore.h"
 #include "support/GameFixture.h"
@@ -96,6 +97,36 @@ TEST_F(DailyBonusTest, ThreeDaysAwayGiveOneRewardAndTheNextIsDueADayLater) {
     EXPECT_NE(bonus->checkDailyBonus().find("a Purse."), std::string::npos);
     EXPECT_EQ(stored("DLB_CCDefaults_Key_UnlockIndex"), "2");
     EXPECT_EQ(stored("DLB_CCDefaults_Key_LastOpened"), std::to_string(now_));
+}
+
+// What the settings file held after each completed write of it.
+std::vector<std::string>& settingsSnapshots() {
+    static std::vector<std::string> snapshots;
+    return snapshots;
+}
+
+void snapshotSettings(const std::string& path, lb::WriteStage stage) {
+    if (stage == lb::WriteStage::Renamed && path == lb::SettingsStore::shared().filePath())
+        settingsSnapshots().push_back(lb::FileUtils::shared().getStringFromFile(path));
+}
+
+// A process stopped after any write of the store must find the reward's time and its index
+// together: the time alone would lose the unlock (the next is a day away), the index alone
+// would grant the next one at once.
+TEST_F(DailyBonusTest, ARewardsTimeAndIndexLandInOneWriteOfTheStore) {
+    DailyBonus* bonus = startProcess();
+    now_ = kStart + kDay;
+    settingsSnapshots().clear();
+    lb::FileUtils::setWriteObserver(snapshotSettings);
+    const std::string sentence = bonus->checkDailyBonus();
+    lb::FileUtils::setWriteObserver(nullptr);
+    ASSERT_FALSE(sentence.empty());
+    ASSERT_FALSE(settingsSnapshots().empty());
+    for (const std::string& text : settingsSnapshots()) {
+        const bool newTime = text.find("DLB_CCDefaults_Key_LastOpened\t" + std::to_string(now_) + "\n") != std::string::npos;
+        const bool newIndex = text.find("DLB_CCDefaults_Key_UnlockIndex\t1\n") != std::string::npos;
+        EXPECT_TRUE(newTime && newIndex) << text;
+    }
 }
 
 TEST_F(DailyBonusTest, RewardTypeZeroNeverRewardsButRewritesTheState) {

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace lb {
+
+// The points an atomic write passes, in order: before anything is created, half of the data in
+// the temporary file, all of it synced (not yet in place), renamed into place.
+enum class WriteStage { Begin, HalfWritten, Synced, Renamed };
+// Told of every stage of every atomic write (test programs stop the process there).
+using WriteObserver = void (*)(const std::string& path, WriteStage stage);
 
 // Where files are: the packaged resources (root, with the resource folder "Images" searched
 // first) and the writable folder for the game's own files.
@@ -33,8 +40,15 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 
-    // Writes a file atomically (temporary file, sync, rename); false on any failure.
+    // Writes a file atomically: a new temporary file of a random name beside it (created
+    // exclusively, never through a link), synced, then renamed over the file; false on any
+    // failure, with the temporary file removed. Temporaries that a killed process left beside
+    // the file are removed after a successful write.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    // Null (the default) for none.
+    static void setWriteObserver(WriteObserver observer);
+    // Tests: where the temporary names' random part comes from (null: the system's source).
+    static void setTemporarySuffixSourceForTesting(std::function<std::string()> source);
     static bool createDirectories(const std::string& dir);
 
     // Whether a missing resource is announced with a message box (off: only logged).

@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <random>
 
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
@@ -110,34 +113,112 @@ bool FileUtils::createDirectories(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
+namespace {
+
+WriteObserver& writeObserver() {
+    static WriteObserver observer = nullptr;
+    return observer;
+}
+
+void observe(const std::string& path, WriteStage stage) {
+    if (WriteObserver observer = writeObserver()) observer(path, stage);
+}
+
+// Six letters and digits from the system's random source: a name nobody can plant in advance.
+std::string randomSuffix() {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::random_device device;
+    std::string out(6, 'x');
+    for (char& c : out) c = kAlphabet[device() % (sizeof kAlphabet - 1)];
+    return out;
+}
+
+std::function<std::string()>& tempSuffixSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+bool writeAll(int fd, const char* p, size_t left) {
     while (left > 0) {
         ssize_t w = ::write(fd, p, left);
         if (w < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
             return false;
         }
         p += w;
         left -= static_cast<size_t>(w);
     }
-    if (::fsync(fd) != 0) {
+    return true;
+}
+
+std::string parentDir(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Temporary files of `path` that a killed process left behind ("<name>.tmp-XXXXXX").
+void removeLeftoverTemporaries(const std::string& path) {
+    const std::string dir = parentDir(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        // unlink removes a link itself, never what it points at.
+        ::unlinkat(::dirfd(d), name.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+void FileUtils::setWriteObserver(WriteObserver observer) { writeObserver() = observer; }
+
+void FileUtils::setTemporarySuffixSourceForTesting(std::function<std::string()> source) {
+    tempSuffixSource() = std::move(source);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    observe(path, WriteStage::Begin);
+    // A new file of a name never used before, in the same folder (so the rename stays on one
+    // file system). O_EXCL and O_NOFOLLOW: whatever already sits at that name, a planted link
+    // included, makes the open fail instead of being followed or reused.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = path + ".tmp-" + (tempSuffixSource() ? tempSuffixSource()() : randomSuffix());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    auto fail = [&] {
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
+    };
+    const char* p = static_cast<const char*>(data);
+    const size_t half = size / 2;
+    if (!writeAll(fd, p, half)) return fail();
+    observe(path, WriteStage::HalfWritten);
+    if (!writeAll(fd, p + half, size - half)) return fail();
+    if (::fsync(fd) != 0) return fail();
+    if (::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
     }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    observe(path, WriteStage::Synced);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
     // Make the rename itself durable (in a browser: copy it to persistent storage).
     storage::commit(path);
+    removeLeftoverTemporaries(path);
+    observe(path, WriteStage::Renamed);
     return true;
 }
 
