@@ -179,6 +179,18 @@ std::vector<MenuItem*> gridButtons(Node* root) {
     return out;
 }
 
+// The screen a scene's first layer is.
+std::string screenOf(Node* layer) {
+    if (dynamic_cast<LoadingScene*>(layer)) return "loading";
+    if (dynamic_cast<PlayGameScene*>(layer)) return "play-game";
+    if (dynamic_cast<MainMenuScene*>(layer)) return "main menu";
+    if (dynamic_cast<CharacterSelectionScene*>(layer)) return "character selection";
+    if (dynamic_cast<SoapScene*>(layer)) return "facial";
+    if (dynamic_cast<MakeupScene*>(layer)) return "makeup";
+    if (dynamic_cast<DressupScene*>(layer)) return hasItem(layer, "4_Dressup scene/Replay.png") ? "final" : "dress-up";
+    return "unknown";
+}
+
 // A short name of what a node shows, for the log: its picture's file name.
 std::string describe(const Node* node) {
     std::string path = texturePath(node);
@@ -240,6 +252,34 @@ Autoplay::Autoplay(AutoplaySink sink, AutoplayOptions options)
 Autoplay::~Autoplay() = default;
 
 Point Autoplay::windowPoint(const Node* node, const Point& local) { return toWindow(node->convertToWorldSpace(local)); }
+
+std::string Autoplay::currentScreen() {
+    lb::Director& director = lb::Director::shared();
+    lb::Scene* scene = director.getRunningScene();
+    if (!scene || dynamic_cast<lb::TransitionScene*>(scene) || director.getNextScene() ||
+        scene->getChildren().empty())
+        return std::string();
+    return screenOf(scene->getChildren().front().get());
+}
+
+std::vector<Autoplay::Button> Autoplay::visibleButtons() {
+    std::vector<Button> out;
+    lb::Scene* scene = lb::Director::shared().getRunningScene();
+    walk(scene, [&](Node* n) {
+        auto* item = dynamic_cast<MenuItem*>(n);
+        if (!item || !tappable(item)) return;
+        const lb::Size s = item->getContentSize();
+        const Point a = windowPoint(item, Point(0, s.height));  // top-left
+        const Point b = windowPoint(item, Point(s.width, 0));   // bottom-right
+        Button button;
+        std::string path = texturePath(item);
+        const size_t images = path.rfind("Images/");
+        button.picture = images == std::string::npos ? path : path.substr(images + 7);
+        button.rect = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        out.push_back(std::move(button));
+    });
+    return out;
+}
 
 Point Autoplay::windowCentre(const Node* node) {
     const lb::Size s = node->getContentSize();
@@ -305,15 +345,7 @@ void Autoplay::plan(double clock) {
         return;
     }
     Node* layer = scene->getChildren().front().get();
-    std::string name;
-    if (dynamic_cast<LoadingScene*>(layer)) name = "loading";
-    else if (dynamic_cast<PlayGameScene*>(layer)) name = "play-game";
-    else if (dynamic_cast<MainMenuScene*>(layer)) name = "main menu";
-    else if (dynamic_cast<CharacterSelectionScene*>(layer)) name = "character selection";
-    else if (dynamic_cast<SoapScene*>(layer)) name = "facial";
-    else if (dynamic_cast<MakeupScene*>(layer)) name = "makeup";
-    else if (dynamic_cast<DressupScene*>(layer)) name = hasItem(layer, "4_Dressup scene/Replay.png") ? "final" : "dress-up";
-    else name = "unknown";
+    const std::string name = screenOf(layer);
     enterScreen(name, layer);
     if (finished_) return;
 

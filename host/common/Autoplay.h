@@ -68,6 +68,20 @@ public:
     // selection", "facial", "makeup", "dress-up", "final", "exit dialog" is not a screen).
     const std::vector<std::string>& screens() const { return screens_; }
 
+    // The screen showing now, by the names screens() uses; empty between screens (during a
+    // transition, or before the first scene).
+    static std::string currentScreen();
+
+    // A button a finger could press now (enabled, shown, its centre on the screen), where it is
+    // drawn: window pixels, origin top-left; `picture` is what it shows, as a resource path
+    // ("0_MainMenuScene/play.png"), empty for a button without a picture.
+    struct Button {
+        std::string picture;
+        lb::Rect rect;
+    };
+    // Every such button of the running scene, in drawing order.
+    static std::vector<Button> visibleButtons();
+
     // Window pixels (origin top-left) of a point in a node's space.
     static lb::Point windowPoint(const lb::Node* node, const lb::Point& local);
     static lb::Point windowCentre(const lb::Node* node);
