@@ -24,6 +24,8 @@ const char* const kPimple = "2_FacialModeScene/3_PimplePopperScene/Pimple.png";
 const float kPimpleAt[6][2] = {{0.37f, 0.51f}, {0.41f, 0.51f}, {0.39f, 0.49f},
                                {0.57f, 0.51f}, {0.61f, 0.51f}, {0.59f, 0.49f}};
 SoundManager* sound() { return SoundManager::sharedSoundManager(); }
+// The shower's endless wobble, stopped on its own when the child starts washing.
+constexpr int kShowerWobbleTag = 0x5157;
 }  // namespace
 
 SoapScene* SoapScene::create() {
@@ -148,7 +150,10 @@ void SoapScene::getMode() {
         case FacialWash:
         case FacialRinse:
             popIn(shower);
-            shower->runAction(ActionHandler::getRepeatingRotateAction(0.5f, 2.0f));
+            if (Action* wobble = ActionHandler::getRepeatingRotateAction(0.5f, 2.0f)) {
+                wobble->setTag(kShowerWobbleTag);
+                shower->runAction(wobble);
+            }
             addShimmerParticle(shower.get());
             setTouchEnabled(true);
             if (mode == FacialWash) addProgressBar();
@@ -296,7 +301,8 @@ void SoapScene::stopWater() {
 
 void SoapScene::washStep(const Point& point, Sprite* layer) {
     const float W = backgroundSize.width, H = backgroundSize.height;
-    shower->stopAllActions();
+    // Only the wobble stops: a shower grabbed while it pops in still grows to its full size.
+    shower->stopActionByTag(kShowerWobbleTag);
     moveInBound(shower, point);
     if (progressTimer && progressTimer->getPercentage() < 100) {
         progressTimer->setPercentage(progressTimer->getPercentage() + 1);

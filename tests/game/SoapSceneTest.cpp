@@ -99,6 +99,19 @@ TEST_P(ShowerSteps, FillTheBarIn100MovesAndEndOnThe101st) {
 
 INSTANTIATE_TEST_SUITE_P(WashAndRinse, ShowerSteps, ::testing::Values(0, 1));
 
+TEST_F(SoapSceneTest, WashingWhileTheShowerPopsInStopsOnlyItsWobble) {
+    for (int guard = 0; guard < 600 && s->shower->getScale() < 0.2f; ++guard) advance(1.0 / 60);
+    ASSERT_EQ(s->mode, SoapScene::FacialWash);
+    ASSERT_LT(s->shower->getScale(), 0.5f);
+    scrub(s->shower, 5, at(s, 0.5f, 0.5f));
+    up(at(s, 0.5f, 0.5f));
+    advance(3.0);
+    EXPECT_FLOAT_EQ(s->shower->getScale(), 1.0f);  // the pop-in ran to its end
+    const float rotation = s->shower->getRotation();
+    advance(0.7);
+    EXPECT_FLOAT_EQ(s->shower->getRotation(), rotation);  // the wobble is over
+}
+
 class RubbingSteps : public SoapSceneTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RubbingSteps, Take250EventsOverTheFaceAndEndOnThe251st) {
