@@ -114,7 +114,10 @@ void VelkoHTTPServiceX::getGameImplementationDetails(const std::string& gameImpl
     lb::HttpRequest* request = lb::HttpRequest::create();
     request->setRequestType(lb::HttpRequest::Type::Get);
     std::string url;
-    if (!token.empty()) {
+    // A host that reports a player but hands back no token answers with blanks (the one-blank
+    // default of a text result): that is no token, and the request goes out signed out.
+    const bool hasToken = token.find_first_not_of(" \t\r\n") != std::string::npos;
+    if (hasToken) {
         lb::log("SDK::Game Center Singned In ");
         userEmail = email;
         accessToken = token;

@@ -34,6 +34,7 @@ using namespace lb;
 namespace {
 
 constexpr const char* kGameKey = "bf3e2c0a-eebc-4f57-acce-2d8ea22012f7";
+constexpr const char* kToken = "ya29.loading-test-token";
 constexpr const char* kEmptyAnswer = "{\"adPlacementPriorities\":[],\"crossPromo\":{\"crossPromoDetails\":[]}}";
 
 class CrossPromoTest : public lbtest::GameFixture {
@@ -61,6 +62,7 @@ protected:
         reg.remove(kAdsHandlerClass, "isApplicationInstalled", "(Ljava/lang/String;)Z");
         reg.remove(kAdsHandlerClass, "NetworkIsPresent", "()I");
         reg.remove(kGameCenterClass, "isSignedIn", "()Z");
+        reg.remove(kGameCenterClass, "getUserGPAuthToken", "()Ljava/lang/String;");
         unsetenv("LACEBLOOM_SERVER_URL");
         CrossPromoX::sharedCrossPromoX()->serverGames.reset();
         GameManager::sharedGameManager()->serverStartPending = true;
@@ -71,9 +73,15 @@ protected:
             return host::HostResult::ofInt(online ? 2 : 0);
         });
     }
-    void setSignedIn(bool in) {
-        host::HostRegistry::shared().add(kGameCenterClass, "isSignedIn", "()Z",
-                                         [in](const std::vector<host::HostArg>&) { return host::HostResult::ofBool(in); });
+    // Signed in or not; a signed-in player comes with this token (none: the host hands back no
+    // text, which reads as one blank).
+    void setSignedIn(bool in, const char* token = kToken) {
+        auto& reg = host::HostRegistry::shared();
+        reg.add(kGameCenterClass, "isSignedIn", "()Z",
+                [in](const std::vector<host::HostArg>&) { return host::HostResult::ofBool(in); });
+        reg.add(kGameCenterClass, "getUserGPAuthToken", "()Ljava/lang/String;", [token](const std::vector<host::HostArg>&) {
+            return token ? host::HostResult::ofString(token) : host::HostResult::nullString();
+        });
     }
     Array* builtIn() { return CrossPromoX::sharedCrossPromoX()->getGameItemsFromLocal(); }
     LoadingScene* startLoading() {
@@ -144,6 +152,7 @@ TEST_F(CrossPromoTest, SignedInWithinTwoSecondsAsksTheServerAtTwoAndLeavesWhenIt
     waitForHttp();
     ASSERT_EQ(server.seen().size(), 1u);
     EXPECT_EQ(server.seen()[0].path, "/rest/game/impl");
+    EXPECT_EQ(server.seen()[0].header("Authorization"), kToken);
     frame();
     EXPECT_TRUE(onPlayGameScene());
     play(0.6);  // the fade is over
@@ -174,6 +183,24 @@ TEST_F(CrossPromoTest, NobodySignedInStartsTheClientAtEightSecondsAndLeavesAtOnc
     play(0.6);  // the answer came during the fade: still the one play-game scene
     const auto screens = hostCalls("GASendScreenMeasure");
     EXPECT_EQ(std::count(screens.begin(), screens.end(), "CrossPromoX Scene"), 1);
+}
+
+TEST_F(CrossPromoTest, SignedInWithoutATokenAsksAsSignedOut) {
+    for (const char* token : {static_cast<const char*>(nullptr), " ", "  "}) {
+        SCOPED_TRACE(token ? std::string("\"") + token + "\"" : std::string("no text"));
+        TearDown();
+        SetUp();
+        servertest::LoopbackServer server;
+        setenv("LACEBLOOM_SERVER_URL", server.baseUrl().c_str(), 1);
+        setSignedIn(true, token);
+        startLoading();
+        CrossPromoX::sharedCrossPromoX()->CPX_onSignedInResponse();
+        play(2.1);
+        waitForHttp();
+        ASSERT_EQ(server.seen().size(), 1u);
+        EXPECT_EQ(server.seen()[0].path, std::string("/rest/game/impl/") + kGameKey);
+        EXPECT_FALSE(server.seen()[0].has("Authorization"));
+    }
 }
 
 TEST_F(CrossPromoTest, NoNetworkLeavesAfterThreeSeconds) {

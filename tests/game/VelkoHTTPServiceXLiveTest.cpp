@@ -89,6 +89,22 @@ TEST_F(LiveAnswerTest, SignedInAndSignedOutRequests) {
     EXPECT_FALSE(loggedContaining(kToken)) << "the access token reached the log";
 }
 
+TEST_F(LiveAnswerTest, ATokenOfOnlyBlanksIsNoToken) {
+    serve(200, "{}");
+    for (const char* blank : {" ", "   ", "\t \n"}) {
+        service->makeGameImplementationCall(kGameKey, "kid@example.com", blank);
+        pumpHttp();
+    }
+    std::vector<SeenRequest> seen = server->seen();
+    ASSERT_EQ(seen.size(), 3u);
+    for (const SeenRequest& r : seen) {
+        EXPECT_EQ(r.path, std::string("/rest/game/impl/") + kGameKey);
+        EXPECT_FALSE(r.has("Authorization"));
+        EXPECT_FALSE(r.has("GIK"));
+    }
+    EXPECT_FALSE(logged("SDK::Game Center Singned In "));
+}
+
 // Accepts one connection, keeps the raw request text and answers with an empty object.
 class RawHttpListener {
   public:
