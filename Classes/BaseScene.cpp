@@ -1,6 +1,8 @@
 #include "BaseScene.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/EaseActions.h"
@@ -276,14 +278,21 @@ void BaseScene::addShimmerParticle(Node* node) {
 }
 
 void BaseScene::addShimmerParticle(const Point& point) {
+    if (!background) return;
     ParticleSystem* sparkles = ParticleSystem::create("particles/sparkles.plist");
-    if (!sparkles || !background) return;
+    if (!sparkles) return;
+    // Sparkles at a point last as long as their file says (for good); a new burst at a point
+    // takes the place of the one already there, so trying item after item never piles them up.
+    std::vector<Node*> there;
+    for (const auto& child : background->getChildren()) {
+        if (child->getTag() != kPointSparkleTag) continue;
+        const Point at = child->getPosition();
+        if (std::fabs(at.x - point.x) < 0.5f && std::fabs(at.y - point.y) < 0.5f) there.push_back(child.get());
+    }
+    for (Node* old : there) old->removeFromParent();
     sparkles->setPosition(point);
     sparkles->setScale(0.5f);
-    // Sparkles at a point mark a moment (a pimple popped, an item put on): a short burst that
-    // clears itself, or they would pile up for good on the girl's face and clothes.
-    sparkles->setDuration(kPointSparkleSeconds);
-    sparkles->setAutoRemoveOnFinish(true);
+    sparkles->setTag(kPointSparkleTag);
     background->addChild(sparkles);
 }
 

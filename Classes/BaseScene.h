@@ -43,8 +43,8 @@ public:
     void moveOutProgressBarV();
     void showPlayDailyBonusMessage();
     void hidePlayDailyBonusMessage();
-    // How long sparkles at a point keep being born (they then fade and remove themselves).
-    static constexpr float kPointSparkleSeconds = 1.5f;
+    // The tag of the sparkles added at a point of the background (one per point).
+    static constexpr int kPointSparkleTag = 0x5350;
     // Sparkles centred on a node (added to it), or half-size sparkles at a background point.
     void addShimmerParticle(lb::Node* node);
     void addShimmerParticle(const lb::Point& point);

@@ -445,19 +445,35 @@ TEST_F(ScreensTest, ATapOnThePrivacyPanelNeverReachesTheButtonsBelow) {
     EXPECT_EQ(count(analyticsEvents(), "Game_Play|Button|Play"), 1u);
 }
 
-TEST_F(ScreensTest, SparklesAtAPointClearThemselvesWhileThoseOnAButtonGoOn) {
+TEST_F(ScreensTest, SparklesAtAPointLastAndANewBurstThereReplacesTheOldOne) {
     auto* s = show<CharacterSelectionScene>(CharacterSelectionScene::scene());
-    auto sparkleCount = [](Node* n) {
-        size_t k = 0;
-        for (const auto& c : n->getChildren()) k += dynamic_cast<ParticleSystem*>(c.get()) != nullptr;
-        return k;
+    auto sparklesAt = [&](const Point& p) {
+        std::vector<ParticleSystem*> found;
+        for (const auto& c : s->background->getChildren()) {
+            auto* ps = dynamic_cast<ParticleSystem*>(c.get());
+            if (ps && ps->getPosition().x == p.x && ps->getPosition().y == p.y) found.push_back(ps);
+        }
+        return found;
     };
-    size_t before = sparkleCount(s->background);
-    s->addShimmerParticle(Point(100, 100));
-    EXPECT_EQ(sparkleCount(s->background), before + 1);
-    advance(BaseScene::kPointSparkleSeconds + 3.0);  // born for a while, then they fade out
-    EXPECT_EQ(sparkleCount(s->background), before);
-    EXPECT_EQ(sparkleCount(s->girlOneButton), 1u);
+    const Point a(100, 100), b(300, 120);
+    s->addShimmerParticle(a);
+    ASSERT_EQ(sparklesAt(a).size(), 1u);
+    EXPECT_FLOAT_EQ(sparklesAt(a)[0]->getScale(), 0.5f);
+    advance(30.0);  // still there, still sparkling
+    ASSERT_EQ(sparklesAt(a).size(), 1u);
+    EXPECT_TRUE(sparklesAt(a)[0]->isActive());
+    EXPECT_GT(sparklesAt(a)[0]->getParticleCount(), 0u);
+
+    ParticleSystem* first = sparklesAt(a)[0];
+    for (int i = 0; i < 5; ++i) s->addShimmerParticle(a);  // the same point again and again
+    s->addShimmerParticle(b);
+    advance(0.1);
+    ASSERT_EQ(sparklesAt(a).size(), 1u);
+    EXPECT_NE(sparklesAt(a)[0], first);
+    EXPECT_EQ(sparklesAt(b).size(), 1u);
+    size_t onButton = 0;
+    for (const auto& c : s->girlOneButton->getChildren()) onButton += dynamic_cast<ParticleSystem*>(c.get()) != nullptr;
+    EXPECT_EQ(onButton, 1u);  // sparkles on a node are not touched
 }
 
 }  // namespace
