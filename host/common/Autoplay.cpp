@@ -127,6 +127,34 @@ bool onScreen(const Node* node) {
     return p.x >= 0 && p.y >= 0 && p.x <= w.width && p.y <= w.height;
 }
 
+// Where a finger can take hold of a shown node: its centre when that is in the window, else the
+// middle of the part of its box inside the window (a tool dragged to the bottom edge of its
+// bounds may show only its top). False when no part of it is in the window.
+bool grabPoint(const Node* node, Point& at) {
+    if (!shown(node)) return false;
+    at = Autoplay::windowCentre(node);
+    const lb::Size w = window();
+    if (at.x >= 0 && at.y >= 0 && at.x <= w.width && at.y <= w.height) return true;
+    const lb::Size s = node->getContentSize();
+    float left = w.width, right = 0, top = w.height, bottom = 0;
+    for (const Point& corner : {Point(0, 0), Point(s.width, 0), Point(0, s.height), Point(s.width, s.height)}) {
+        const Point p = Autoplay::windowPoint(node, corner);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    left = std::max(left, 0.0f), right = std::min(right, w.width);
+    top = std::max(top, 0.0f), bottom = std::min(bottom, w.height);
+    // A sliver of a few pixels is no hold for a finger.
+    if (right - left < 4 || bottom - top < 4) return false;
+    at = Point((left + right) / 2, (top + bottom) / 2);
+    return true;
+}
+
+bool grabbable(const Node* node) {
+    Point ignored;
+    return grabPoint(node, ignored);
+}
+
 // A menu item that a touch can trigger now: enabled, its menu enabled, on screen.
 bool tappable(const MenuItem* item) {
     if (!item->isEnabled() || !onScreen(item)) return false;
@@ -440,13 +468,13 @@ void Autoplay::planFacial() {
     switch (mode) {
         case SoapScene::FacialWash:
         case SoapScene::FacialRinse:
-            if (s->shower && onScreen(s->shower)) drag(s->shower, nullptr, around(s->face ? s->face : s->shower, r), stillIn, 600);
+            if (s->shower && grabbable(s->shower)) drag(s->shower, nullptr, around(s->face ? s->face : s->shower, r), stillIn, 600);
             return;
         case SoapScene::FacialMask:
-            if (s->maskBrush && onScreen(s->maskBrush)) drag(s->maskBrush, s->brushTip, around(s->mask, r * 0.5f), stillIn, 900);
+            if (s->maskBrush && grabbable(s->maskBrush)) drag(s->maskBrush, s->brushTip, around(s->mask, r * 0.5f), stillIn, 900);
             return;
         case SoapScene::FacialPimples:
-            if (s->pimplePopper && onScreen(s->pimplePopper)) {
+            if (s->pimplePopper && grabbable(s->pimplePopper)) {
                 lb::WeakRef<SoapScene> weak(s);
                 drag(s->pimplePopper, s->popperTip,
                      [weak](long) {
@@ -635,7 +663,7 @@ void Autoplay::drag(Node* tool, Node* tip, std::function<Point(long)> target, st
         if (phase == 0) {
             Node* tool = weakTool.get();
             if (!tool) return true;
-            finger = windowCentre(tool);
+            if (!grabPoint(tool, finger)) finger = windowCentre(tool);
             sink_.touchBegin(0, finger.x, finger.y);
             phase = 1;
             return false;
