@@ -35,6 +35,8 @@ void DailyBonusBoard::setContent() {
     // Without its picture the board still gets its close button: the menu waits for it.
     if (!background) background = Sprite::create();
     background->setPosition(Point(winSize.width / 2, winSize.height / 2));
+    // Taps on the board stay on the board.
+    background->setBlocksTouches(true);
     addChild(background);
     const Size bg = background->getContentSize();
 

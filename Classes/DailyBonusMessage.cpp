@@ -29,6 +29,8 @@ void DailyBonusMessage::setContent() {
     background = Sprite::create("DailyBonus/Popup/background.png");
     if (!background) background = Sprite::create();
     background->setPosition(Point(winSize.width / 2, winSize.height / 2));
+    // Taps on the pop-up stay on the pop-up.
+    background->setBlocksTouches(true);
     addChild(background);
     const Size bg = background->getContentSize();
     if (auto* okay = MenuItemImage::create("DailyBonus/Popup/okay.png", "DailyBonus/Popup/okay.png", this,

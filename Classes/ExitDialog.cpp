@@ -32,10 +32,13 @@ void ExitDialog::setContent() {
     LayerColor* box = LayerColor::create(Color4B(139, 119, 101, 250), 0.7f * Ww, 0.4f * Ww);
     box->setIgnoreAnchorPointForPosition(false);
     box->setPosition(Point(contentSize_.width / 2, contentSize_.height / 2));
+    // A tap on the box, beside its buttons, stays with the box.
+    box->setBlocksTouches(true);
     addChild(box);
     const float w = box->getContentSize().width, h = box->getContentSize().height;
     if (Sprite* bg = Sprite::create("Popup/background.png")) {
         bg->setPosition(Point(w / 2, h / 2));
+        bg->setBlocksTouches(true);
         box->addChild(bg);
     }
     if (Label* label = Label::create("Do you want to quit ?", "Fonts/GROBOLD.ttf",

@@ -23,6 +23,8 @@ void PlayBonusMessage::setContent() {
     banner = Sprite::create("DailyBonus/background.png");
     if (!banner) return;
     banner->setPosition(Point(winSize.width / 2, winSize.height / 2));
+    // Once slid up it covers what is below it: a tap on it must not pick a girl or an item.
+    banner->setBlocksTouches(true);
     addChild(banner);
 }
 

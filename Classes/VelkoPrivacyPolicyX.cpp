@@ -12,7 +12,6 @@
 #include "engine/MenuItemLabel.h"
 #include "engine/ScrollView.h"
 #include "engine/SettingsStore.h"
-#include "engine/Touch.h"
 
 #include "BuildConfig.h"
 
@@ -29,12 +28,6 @@ VelkoPrivacyPolicyX* VelkoPrivacyPolicyX::createWith(Object* t, Callback cb) {
         p->callback = cb;
         p->setBackground();
         p->setPrivacyText();
-        // A tap on the panel must not reach the main menu's buttons below it (Play sits under
-        // the text): the panel swallows touches that land on it, after its own buttons and text.
-        p->setTouchMode(TouchMode::OneByOne);
-        p->setTouchPriority(kPanelPriority);
-        p->setSwallowsTouches(true);
-        p->setTouchEnabled(true);
         // Slides down from above the top edge.
         p->setPosition(Point(0, p->winSize.height));
         p->runAction(Ease::elasticOut(MoveBy::create(3.0f, Point(0, -p->getContentSize().height)), 0.5f));
@@ -60,6 +53,9 @@ void VelkoPrivacyPolicyX::setBackground() {
     // keeps a place that can be pressed.
     if (!background) background = Sprite::createStandIn(Size(0.9f * winSize.width, 0.9f * winSize.height), picture);
     background->setPosition(Point(winSize.width / 2, winSize.height / 2));
+    // A tap on the panel must not reach the main menu's buttons below it (Play sits under the
+    // text); the panel's own buttons and text, drawn on it, still get theirs.
+    background->setBlocksTouches(true);
     addChild(background);
     const Size bg = background->getContentSize();
     const float factor = Director::shared().getContentScaleFactor();
@@ -85,7 +81,6 @@ void VelkoPrivacyPolicyX::setBackground() {
         acceptButton->setPosition(Point(0.5f * bg.width, 0.5f * acceptButton->getContentSize().height + 10));
     Menu* menu = Menu::create({acceptButton.get(), link});
     menu->setPosition(Point(0, 0));
-    menu->setTouchPriority(kButtonsPriority);
     background->addChild(menu, 1);
 }
 
@@ -96,7 +91,6 @@ void VelkoPrivacyPolicyX::setPrivacyText() {
     scroll->setPosition(Point(0.1f * button.width, 1.9f * button.height));
     scroll->setDirection(ScrollView::Direction::Vertical);
     scroll->setBounceable(true);
-    scroll->setTouchPriority(kTextPriority);
     scroll->setContentSize(Size(0.94f * bg.width, 0.9f * bg.height));
     background->addChild(scroll);
 
@@ -111,14 +105,6 @@ void VelkoPrivacyPolicyX::setPrivacyText() {
     holder->addChild(text);
     scroll->setContainer(holder);
     scroll->setContentOffset(Point(0, scroll->minContainerOffset().y), false);
-}
-
-bool VelkoPrivacyPolicyX::touchBegan(Touch* touch) {
-    // The panel's own buttons and text have heard the touch already; whatever else lands on
-    // the panel is kept from the menu buttons underneath it.
-    if (!background || !isVisible()) return false;
-    const Size bg = background->getContentSize();
-    return Rect(0, 0, bg.width, bg.height).containsPoint(background->convertToNodeSpace(touch->getLocation()));
 }
 
 void VelkoPrivacyPolicyX::privacyPolicyLinkCallback() {

@@ -27,14 +27,6 @@ public:
     // one (removeFromParentAndCleanup still works).
     void removeFromParent() override {}
 
-    bool touchBegan(lb::Touch* touch) override;
-
-    // Touch order while the panel is up: its buttons, its scrolling text, the panel itself;
-    // all before the menus of the screen below (lb::TouchDispatcher::kMenuPriority).
-    static constexpr int kButtonsPriority = lb::TouchDispatcher::kMenuPriority - 4;
-    static constexpr int kTextPriority = lb::TouchDispatcher::kMenuPriority - 3;
-    static constexpr int kPanelPriority = lb::TouchDispatcher::kMenuPriority - 2;
-
     // The two paragraphs, with the per-build addresses filled in.
     static std::string policyText();
 

@@ -9,8 +9,8 @@ namespace lb {
 
 class Array;
 
-// Holds menu items and gives them single touches before anything else, swallowing the touches
-// that land on an item. A menu covers the window and sits at its centre, like a layer; items
+// Holds menu items and gives them single touches, swallowing the touches that land on an item
+// the child can see (visible, enabled, not fully transparent) so nothing drawn beneath hears them. A menu covers the window and sits at its centre, like a layer; items
 // are placed in its space.
 class Menu : public Layer {
 public:

@@ -123,6 +123,30 @@ public:
     // The node's rectangle (0, 0, content size) in the parent's space.
     Rect boundingBox() const;
 
+    // --- touch ---
+    // True when a window point lies on the node's rectangle as it is placed now (a node
+    // scaled to nothing covers no point).
+    bool containsWorldPoint(const Point& worldPoint) const;
+    // True when the node and every ancestor are visible.
+    bool isVisibleInTree() const;
+    // The opacity the node is drawn with: its own, times its parent's as drawn when the parent
+    // cascades its opacity (computed now, not taken from the last frame).
+    uint8_t opacityAsDrawn() const;
+    // A node that blocks touches keeps a touch that lands on its rectangle, while it is drawn,
+    // from everything drawn beneath it (the panel of an overlay). What is drawn over it (its
+    // own buttons) still gets the touch.
+    void setBlocksTouches(bool blocks) { blocksTouches_ = blocks; }
+    bool isBlockingTouches() const { return blocksTouches_; }
+    // False where neither the node nor its children can be touched: a node that clips its
+    // children to a rectangle says so outside it.
+    virtual bool isTouchableAt(const Point& worldPoint) const {
+        (void)worldPoint;
+        return true;
+    }
+    // True for a node that watches the touches of what it holds (a scroll view): it hears a
+    // touch before the nodes drawn inside it.
+    virtual bool hearsTouchesBeforeChildren() const { return false; }
+
     // --- actions ---
     Action* runAction(Action* action);
     void stopAllActions();
@@ -198,6 +222,7 @@ protected:
     uint8_t opacity_ = 255;
     uint8_t displayedOpacity_ = 255;
     bool cascadeOpacity_ = false;
+    bool blocksTouches_ = false;
     Color3B color_;
     Ref<Object> userObject_;
 

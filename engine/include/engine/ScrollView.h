@@ -15,8 +15,8 @@ class Menu;
 // content size: the far end shows) to the maximum (0, 0: the bottom-left of the content shows).
 // Content smaller than the view stays at the left and at the top.
 //
-// Touches: the scroll view hears single touches just before menus and never swallows them, so a
-// menu inside still gets its taps; once a touch moves further than a few points the scroll view
+// Touches: the scroll view hears single touches before the menus inside it and never swallows
+// them, so a menu inside still gets its taps; once a touch moves further than a few points the scroll view
 // takes it over and the menus inside drop it (nothing is picked). A touch that begins outside the
 // view on an item scrolled out of sight picks nothing either, nor does a tap that stops content
 // still gliding after a flick.
@@ -78,6 +78,11 @@ public:
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
+
+    // Nothing inside can be touched outside the view when it clips; it hears a touch before
+    // the menus inside it.
+    bool isTouchableAt(const Point& worldPoint) const override;
+    bool hearsTouchesBeforeChildren() const override { return true; }
 
     void onEnter() override;
     void onExit() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/Touch.h"
 
 namespace lb {
+
+class Node;
 
 // Receives single touches one at a time; claims a touch by returning true from touchBegan and
 // then gets its moves and end.
@@ -37,12 +40,22 @@ struct TouchInput {
     float x, y;
 };
 
-// Routes touches: targeted delegates first (lower priority value first; a claiming delegate
-// that swallows keeps the touch from everyone after it), then standard delegates, which only
-// hear about touches that began while they were registered.
+// Routes touches to what is drawn at their point. A touch that begins is offered to the
+// delegates that are nodes of the scene, topmost first in drawing order (the scene graph's
+// visit order: z-order, then order of addition, through the parents); hidden nodes and what
+// lies beneath a node that blocks touches never hear it. A targeted delegate claims the touch by
+// returning true from touchBegan and then gets its moves and end; one that swallows keeps the
+// touch from everyone beneath it. Standard delegates reached by the touch hear it after the
+// targeted ones have had their say. Delegates that are not in the scene come last, by priority
+// (lower value first, then order of registration). Every delegate only hears about touches that
+// began while it was registered.
 class TouchDispatcher {
 public:
     static constexpr int kMenuPriority = -128;
+
+    // The node whose tree is walked for drawing order (the director gives its running scene).
+    // Without one, every delegate goes by priority.
+    void setSceneRoot(std::function<Node*()> root) { sceneRoot_ = std::move(root); }
 
     // key identifies the delegate for removal (default: the delegate's own object address).
     void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows,
@@ -70,6 +83,7 @@ private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler {
         const void* key = nullptr;
+        Node* node = nullptr;  // the delegate as a node of the scene graph, if it is one
         TargetedTouchDelegate* targeted = nullptr;
         StandardTouchDelegate* standard = nullptr;
         int priority = 0;
@@ -79,6 +93,12 @@ private:
     };
     void add(Handler h);
     void dispatch(Phase phase, const std::vector<Touch*>& touches);
+    void dispatchBegan(const std::vector<Touch*>& touches);
+    // The keys of the handlers a touch at the point is offered to, in order.
+    std::vector<const void*> offerOrder(const Point& location) const;
+    // Appends the handlers of the node's tree, topmost first; true when a blocker ends the walk.
+    bool walk(const Node* node, const Point& location, const std::map<const Node*, const void*>& byNode,
+              std::vector<const void*>& out) const;
     // Moves the known touches of the input and delivers the phase (ended and cancelled touches
     // stop being active).
     void finishPhase(Phase phase, const std::vector<TouchInput>& input, float windowHeight);
@@ -86,6 +106,7 @@ private:
 
     std::vector<Handler> handlers_;
     std::map<int, Ref<Touch>> active_;
+    std::function<Node*()> sceneRoot_;
     unsigned long nextOrder_ = 0;
     bool enabled_ = true;
 };

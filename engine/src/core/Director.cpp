@@ -21,6 +21,8 @@ Director::Director() {
     actionManager_ = ActionManager::create();
     ActionManager* am = actionManager_;
     scheduler_.scheduleUpdate(am, kActionManagerPriority, [am](float dt) { am->update(dt); });
+    // Touches go to what the running scene draws at their point.
+    touchDispatcher_.setSceneRoot([this]() -> Node* { return running_.get(); });
 }
 
 void Director::setFrameSize(float width, float height) {

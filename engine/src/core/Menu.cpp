@@ -56,21 +56,19 @@ void Menu::cancelTracking() {
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     const auto& kids = getChildren();
-    // Topmost first.
+    // Topmost first; an item the child cannot see (hidden, fully transparent, scaled to
+    // nothing) or that is switched off never answers.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Point local = item->convertToNodeSpace(touch->getLocation());
-        Size s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+        if (item->opacityAsDrawn() == 0) continue;
+        if (item->containsWorldPoint(touch->getLocation())) return item;
     }
     return nullptr;
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !visible_) return false;
-    for (Node* p = parent_; p; p = p->getParent())
-        if (!p->isVisible()) return false;
+    if (tracking_ || !enabled_ || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     selectedItem_ = item;

@@ -121,6 +121,24 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
+bool Node::containsWorldPoint(const Point& world) const {
+    const AffineTransform t = nodeToWorldTransform();
+    // A flat transform has no inverse (inverted() falls back to the identity): nothing is drawn.
+    if (t.a * t.d - t.b * t.c == 0) return false;
+    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(t.inverted().apply(world));
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+uint8_t Node::opacityAsDrawn() const {
+    const unsigned parent = parent_ && parent_->cascadeOpacity_ ? parent_->opacityAsDrawn() : 255;
+    return static_cast<uint8_t>(opacity_ * parent / 255);
+}
+
 // ------------------------------------------------------------------ tree
 
 void Node::addChild(Node* child, int zOrder, int tag) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Node.h"
+
 namespace lb {
 
 void TouchDispatcher::add(Handler h) {
@@ -25,6 +27,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* d, int priority
                                           const void* key) {
     Handler h;
     h.key = key ? key : dynamic_cast<const void*>(d);
+    h.node = dynamic_cast<Node*>(d);
     h.targeted = d;
     h.priority = priority;
     h.swallows = swallows;
@@ -35,6 +38,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* d, int priority
                                           const void* key) {
     Handler h;
     h.key = key ? key : dynamic_cast<const void*>(d);
+    h.node = dynamic_cast<Node*>(d);
     h.standard = d;
     h.priority = priority;
     add(std::move(h));
@@ -59,70 +63,111 @@ TouchDispatcher::Handler* TouchDispatcher::find(const void* key) {
     return nullptr;
 }
 
-void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) {
-    if (touches.empty()) return;
-    std::vector<Touch*> remaining = touches;
-    // Walk a snapshot of the keys; a handler may add or remove delegates while it runs.
+bool TouchDispatcher::walk(const Node* node, const Point& location,
+                           const std::map<const Node*, const void*>& byNode,
+                           std::vector<const void*>& out) const {
+    if (!node->isVisible() || !node->isTouchableAt(location)) return false;
+    auto mine = byNode.find(node);
+    const bool first = node->hearsTouchesBeforeChildren();
+    if (first && mine != byNode.end()) out.push_back(mine->second);
+    // Drawing order is: children below zero, the node, the other children. Topmost first is
+    // the reverse.
+    const auto& kids = node->getChildren();
+    size_t below = 0;
+    while (below < kids.size() && kids[below]->getZOrder() < 0) ++below;
+    for (size_t i = kids.size(); i-- > below;)
+        if (walk(kids[i].get(), location, byNode, out)) return true;
+    if (!first && mine != byNode.end()) out.push_back(mine->second);
+    if (node->isBlockingTouches() && node->opacityAsDrawn() > 0 && node->containsWorldPoint(location))
+        return true;
+    for (size_t i = below; i-- > 0;)
+        if (walk(kids[i].get(), location, byNode, out)) return true;
+    return false;
+}
+
+std::vector<const void*> TouchDispatcher::offerOrder(const Point& location) const {
+    std::vector<const void*> order;
+    const Node* root = sceneRoot_ ? sceneRoot_() : nullptr;
+    std::map<const Node*, const void*> byNode;
+    std::vector<const void*> elsewhere;  // handlers_ is in priority order already
+    for (const auto& h : handlers_) {
+        const Node* top = h.node;
+        while (top && top->getParent()) top = top->getParent();
+        if (root && top == root) byNode.emplace(h.node, h.key);
+        else elsewhere.push_back(h.key);
+    }
+    if (root && walk(root, location, byNode, order)) return order;
+    order.insert(order.end(), elsewhere.begin(), elsewhere.end());
+    return order;
+}
+
+void TouchDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
+    // Standard delegates hear the touches that reached them after the targeted ones had their
+    // say, all at once, in the order of registration.
+    std::map<const void*, std::vector<Touch*>> heard;
+    for (Touch* t : touches) {
+        for (const void* key : offerOrder(t->getLocation())) {
+            Handler* h = find(key);
+            if (!h) continue;  // removed by an earlier handler
+            if (h->standard) {
+                heard[key].push_back(t);
+                continue;
+            }
+            TargetedTouchDelegate* d = h->targeted;
+            const bool swallows = h->swallows;
+            if (!d->touchBegan(t)) continue;
+            if (Handler* again = find(key)) again->touches.insert(t->getId());
+            if (swallows) break;
+        }
+    }
+    if (heard.empty()) return;
     std::vector<const void*> keys;
     for (const auto& h : handlers_) keys.push_back(h.key);
+    for (const void* key : keys) {
+        auto it = heard.find(key);
+        Handler* h = find(key);
+        if (it == heard.end() || !h || !h->standard) continue;
+        for (Touch* t : it->second) h->touches.insert(t->getId());
+        h->standard->touchesBegan(it->second);
+    }
+}
 
+void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    if (phase == Phase::Began) {
+        dispatchBegan(touches);
+        return;
+    }
+    // A touch goes on to whoever heard it begin, in the order of registration, targeted
+    // delegates first.
+    std::vector<const void*> keys;
+    for (const auto& h : handlers_) keys.push_back(h.key);
     for (const void* key : keys) {
         Handler* h = find(key);
-        if (!h || !h->targeted) continue;
-        for (auto it = remaining.begin(); it != remaining.end();) {
-            Touch* t = *it;
-            h = find(key);
-            if (!h) break;
-            bool claimed = false;
-            if (phase == Phase::Began) {
-                TargetedTouchDelegate* d = h->targeted;
-                bool swallows = h->swallows;
-                claimed = d->touchBegan(t);
-                if (claimed) {
-                    if (Handler* again = find(key)) again->touches.insert(t->getId());
-                }
-                if (claimed && swallows) {
-                    it = remaining.erase(it);
-                    continue;
-                }
-            } else if (h->touches.count(t->getId())) {
-                claimed = true;
-                TargetedTouchDelegate* d = h->targeted;
-                bool swallows = h->swallows;
-                if (phase != Phase::Moved) h->touches.erase(t->getId());
+        if (!h) continue;
+        std::vector<Touch*> mine;
+        for (Touch* t : touches) {
+            if (!h->touches.count(t->getId())) continue;
+            if (phase != Phase::Moved) h->touches.erase(t->getId());
+            mine.push_back(t);
+        }
+        if (mine.empty()) continue;
+        if (TargetedTouchDelegate* d = h->targeted) {
+            // Each call may remove delegates, this one included; the touches stay valid.
+            for (Touch* t : mine) {
                 if (phase == Phase::Moved) d->touchMoved(t);
                 else if (phase == Phase::Ended) d->touchEnded(t);
                 else d->touchCancelled(t);
-                if (swallows) {
-                    it = remaining.erase(it);
-                    continue;
-                }
+                if (!find(key)) break;
             }
-            ++it;
+            continue;
         }
-    }
-    if (remaining.empty()) return;
-
-    for (const void* key : keys) {
-        Handler* h = find(key);
-        if (!h || !h->standard) continue;
-        std::vector<Touch*> mine;
-        for (Touch* t : remaining) {
-            if (phase == Phase::Began) {
-                h->touches.insert(t->getId());
-                mine.push_back(t);
-            } else if (h->touches.count(t->getId())) {
-                if (phase != Phase::Moved) h->touches.erase(t->getId());
-                mine.push_back(t);
-            }
-        }
-        if (mine.empty()) continue;
         StandardTouchDelegate* d = h->standard;
         switch (phase) {
-            case Phase::Began: d->touchesBegan(mine); break;
             case Phase::Moved: d->touchesMoved(mine); break;
             case Phase::Ended: d->touchesEnded(mine); break;
             case Phase::Cancelled: d->touchesCancelled(mine); break;
+            case Phase::Began: break;
         }
     }
 }

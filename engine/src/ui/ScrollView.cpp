@@ -155,6 +155,10 @@ bool ScrollView::isNodeVisible(Node* node) const {
            std::min(r.maxY(), view.maxY()) > std::max(r.minY(), view.minY());
 }
 
+bool ScrollView::isTouchableAt(const Point& world) const {
+    return !clipping_ || containsWorldPoint(world);
+}
+
 bool ScrollView::isShownOnScreen() const {
     if (!running_) return false;
     for (const Node* n = this; n; n = n->getParent())
