@@ -13,13 +13,11 @@
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "MainMenuScene.h"
+#include "ScreenLayout.h"
 #include "SoundManager.h"
 #include "VelkoAdServiceX.h"
 
 namespace {
-
-// Screen height, in art pixels, that every picture is authored for.
-const float kArtScreenHeight = 1024.0f;
 
 struct RewardEntry {
     lb::Ref<lb::Array> GameManager::*list;
@@ -73,7 +71,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // The host's surface is the director's view: its size was given before the launch.
     lb::Director& director = lb::Director::shared();
-    director.setContentScaleFactor(kArtScreenHeight / director.getFrameSize().height);
+    director.setContentScaleFactor(ScreenLayout::contentScaleFor(director.getFrameSize()));
     director.setDisplayStats(false);
     director.setDepthTest(false);
     director.setAnimationInterval(1.0 / 60);

@@ -20,6 +20,7 @@
 #include "HouseIconsBannerLayer.h"
 #include "MainMenuScene.h"
 #include "PlayBonusMessage.h"
+#include "ScreenLayout.h"
 #include "ScreenshotX.h"
 #include "SoundManager.h"
 
@@ -53,9 +54,41 @@ void BaseScene::setBackground(const std::string& path) {
     background->setPosition(Point(win.width / 2, win.height / 2));
     addChild(background, 0);
     backgroundSize = background->getContentSize();
+    addBleed(path);
     if (GameManager::sharedGameManager()->showIconsBanner) {
         if (HouseIconsBannerLayer* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBannerFromServer())
             addChild(banner, 100);
+    }
+}
+
+std::string BaseScene::bleedPath(const std::string& backgroundPath, bool top) {
+    std::string stem = backgroundPath;
+    const std::string png = ".png";
+    if (stem.size() > png.size() && stem.compare(stem.size() - png.size(), png.size(), png) == 0)
+        stem.erase(stem.size() - png.size());
+    return stem + (top ? "_bleed_top.png" : "_bleed_bottom.png");
+}
+
+void BaseScene::addBleed(const std::string& backgroundPath) {
+    // A stand-in background already spreads over the window; a real one shorter than the
+    // window (a screen narrower than 9:16) is continued above and below by its bleed pictures.
+    if (!background || !background->getTexture()) return;
+    const Rect visible = ScreenLayout::visibleRectIn(background);
+    const float W = backgroundSize.width, H = backgroundSize.height;
+    const float slack = 0.5f;
+    if (visible.minY() < -slack) {
+        if (Sprite* below = Sprite::create(bleedPath(backgroundPath, false))) {
+            below->setAnchorPoint(Point(0.5f, 1));
+            below->setPosition(Point(W / 2, 0));
+            background->addChild(below, kBleedZOrder);
+        }
+    }
+    if (visible.maxY() > H + slack) {
+        if (Sprite* above = Sprite::create(bleedPath(backgroundPath, true))) {
+            above->setAnchorPoint(Point(0.5f, 0));
+            above->setPosition(Point(W / 2, H));
+            background->addChild(above, kBleedZOrder);
+        }
     }
 }
 

@@ -33,6 +33,11 @@ public:
     bool init() override;
 
     void setBackground(const std::string& path);
+    // The picture that continues a background past its top or bottom edge: "X/bg.png" has
+    // "X/bg_bleed_top.png" and "X/bg_bleed_bottom.png".
+    static std::string bleedPath(const std::string& backgroundPath, bool top);
+    // Bleed pictures are drawn behind the background (children below its own drawing).
+    static constexpr int kBleedZOrder = -1;
     void addBaseButtons();
     void setNavButtons(bool visible);
     void showMiniProgressBar();
@@ -83,6 +88,8 @@ protected:
     void markMenuClosed() { menuOpen = false; }
 
 private:
+    // Adds the bleed pictures on the sides where the window shows more than the background.
+    void addBleed(const std::string& backgroundPath);
     void buildProgressBar(const lb::Point& position, float rotation);
     void createPlayBonusMessage();
     void moveProgressBarOut(float xFraction);

@@ -1,6 +1,6 @@
 """Every picture of the game: its path under Images/, its drawing and where the game puts it."""
 
-from . import girls, items, props, promo, scenes, ui
+from . import bleed, girls, items, props, promo, scenes, ui
 from .svg import (INK, WHITE, GOLD, PINK, PINK_LIGHT, PINK_PALE, ROSE, LAVENDER, LAVENDER_LIGHT, MINT, SKY, Doc,
                   circle, ellipse, group, heart_path, path, rect, shade, star_points, text)
 
@@ -61,10 +61,10 @@ def bride(doc, name="GirlOne", dress_i=0, hair_i=0, veil_i=0, shoes_i=0, transfo
 
 
 def _main_menu(reg):
-    d = canvas()
     k = 0.76
-    d.add(*scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (232 - 295.7 * k, 1000 - 895 * k, k))))
-    reg.svg("0_MainMenuScene/background.png", d, keep_canvas=True)
+    draw = lambda d: scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (232 - 295.7 * k, 1000 - 895 * k, k)))
+    reg.svg("0_MainMenuScene/background.png", single(W, H, draw), keep_canvas=True)
+    bleed.register(reg, "0_MainMenuScene/background.png", draw, bleed.main_menu)
     # Play (0.65 W, 0.5 H), Daily Bonus (0.55 W, 0.35 H), Rate Us (0.78 W, 0.35 H) and More Fun (0.65 W, 0.35 H less
     # the Rate Us height): 160 + 116 keeps Play clear of both round buttons (centres 153.6 px apart in
     # height), More Fun (78 high) clears their bottoms, and Rate Us ends inside the middle 576 px.
@@ -105,9 +105,8 @@ def _portrait_card(doc, name, w, h, card=True):
 
 
 def _selection(reg):
-    d = canvas()
-    d.add(*scenes.character_selection(d))
-    reg.svg("1_ModeSelectionScene/background_mode.png", d, keep_canvas=True)
+    reg.svg("1_ModeSelectionScene/background_mode.png", single(W, H, scenes.character_selection), keep_canvas=True)
+    bleed.register(reg, "1_ModeSelectionScene/background_mode.png", scenes.character_selection, bleed.selection)
     for name, short in (("GirlOne", "girlOne"), ("GirlTwo", "girlTwo"), ("GirlThree", "girlThree")):
         reg.svg("1_ModeSelectionScene/%s.png" % short, single(250, 300, lambda d, n=name: _portrait_card(d, n, 250, 300)),
                 keep_canvas=True)
@@ -117,9 +116,8 @@ def _selection(reg):
 
 # ------------------------------------------------------------------------------ facial
 def _facial(reg):
-    d = canvas()
-    d.add(*scenes.facial(d))
-    reg.svg("2_FacialModeScene/background_Facial.png", d, keep_canvas=True)
+    reg.svg("2_FacialModeScene/background_Facial.png", single(W, H, scenes.facial), keep_canvas=True)
+    bleed.register(reg, "2_FacialModeScene/background_Facial.png", scenes.facial, bleed.facial, covered_below=True)
     px = 1.0 / FACIAL_S
     for name in girls.ORDER:
         g = girls.GIRLS[name]
@@ -134,7 +132,8 @@ def _facial(reg):
     reg.svg("2_FacialModeScene/towel.png", d, center=pos(0.49, 0.41))
     d = canvas()
     d.add(*props.spa_table(d, 848))
-    reg.svg("2_FacialModeScene/Table.png", d, center=pos(0.5, 0.09))
+    # no margin: the table runs to the bottom edge, where the bleed below continues it
+    reg.svg("2_FacialModeScene/Table.png", d, center=pos(0.5, 0.09), margin=0)
     reg.svg("2_FacialModeScene/3_PimplePopperScene/Pimple.png", single(40, 40, lambda d: props.pimple(d, 20, 20, 17)), keep_canvas=True)
     d = canvas()
     d.add(placed(d, FACIAL_EYES, FACIAL_S, girls.dirt(d, px)))
@@ -164,9 +163,8 @@ def _facial(reg):
 
 # ------------------------------------------------------------------------------ makeup
 def _makeup(reg):
-    d = canvas()
-    d.add(*scenes.makeup(d))
-    reg.svg("3_MakeupScene/bg.png", d, keep_canvas=True)
+    reg.svg("3_MakeupScene/bg.png", single(W, H, scenes.makeup), keep_canvas=True)
+    bleed.register(reg, "3_MakeupScene/bg.png", scenes.makeup, bleed.makeup, covered_below=True)
     px = 1.0 / MAKEUP_S
     for name in girls.ORDER:
         g = girls.GIRLS[name]
@@ -188,7 +186,7 @@ def _makeup(reg):
     reg.svg("3_MakeupScene/Towel.png", d, center=pos(0.59, 0.44))
     d = canvas()
     d.add(*props.makeup_table(d, 866))
-    reg.svg("3_MakeupScene/Table/Table.png", d, center=pos(0.5, 0.08))
+    reg.svg("3_MakeupScene/Table/Table.png", d, center=pos(0.5, 0.08), margin=0)
     reg.svg("3_MakeupScene/GRid/BG.png", single(200, 700, lambda d: ui.panel(d, 6, 6, 188, 680, PINK_PALE, PINK, 40)), keep_canvas=True)
     reg.svg("3_MakeupScene/grid_transparent.png", single(130, 600, lambda d: [
         rect(4, 4, 122, 592, 28, fill=WHITE, opacity=0.25), rect(4, 4, 122, 592, 28, stroke=WHITE, sw=4, opacity=0.9)]), keep_canvas=True)
@@ -239,9 +237,8 @@ def _shoe_pair(doc, i):
 
 
 def _dressup(reg):
-    d = canvas()
-    d.add(*scenes.dressup(d))
-    reg.svg("4_Dressup scene/BG.png", d, keep_canvas=True)
+    reg.svg("4_Dressup scene/BG.png", single(W, H, scenes.dressup), keep_canvas=True)
+    bleed.register(reg, "4_Dressup scene/BG.png", scenes.dressup, bleed.dressup)
     px = 1.0 / DRESS_S
     for name in girls.ORDER:
         g = girls.GIRLS[name]
@@ -560,11 +557,15 @@ def app_icon(doc):
 def _cross_promo(reg):
     for brand, tag in (("kippetto", "kippetto"), ("velko", "velkoapps")):
         reg.svg("CrossPromoX/splash-%s-portrait.png" % tag, single(768, 1024, lambda d, b=brand: promo.splash(d, b)), keep_canvas=True)
+        bleed.register(reg, "CrossPromoX/splash-%s-portrait.png" % tag, lambda d, b=brand: promo.splash(d, b),
+                       lambda d, top, b=brand: bleed.brand(d, top, b, 120 if b == "velko" else 130))
         reg.svg("CrossPromoX/splash-%s-landscape.png" % tag, single(1024, 768, lambda d, b=brand: promo.splash(d, b)), keep_canvas=True)
         reg.svg("CrossPromoX/cpx_banner_%s_portrait.png" % tag, single(768, 102, lambda d, b=brand: promo.publisher_banner(d, b)), keep_canvas=True)
         reg.svg("CrossPromoX/cpx_banner_%s_landscape.png" % tag, single(1024, 77, lambda d, b=brand: promo.publisher_banner(d, b)), keep_canvas=True)
     for brand in ("kippetto", "velko"):
         reg.svg("CrossPromoX/cpx_scene_%s_portrait.png" % brand, single(768, 1024, lambda d, b=brand: promo.scene_background(d, b)), keep_canvas=True)
+        bleed.register(reg, "CrossPromoX/cpx_scene_%s_portrait.png" % brand, lambda d, b=brand: promo.scene_background(d, b),
+                       lambda d, top, b=brand: bleed.brand(d, top, b, 140 if b == "velko" else 150))
         reg.svg("CrossPromoX/cpx_scene_%s_landscape.png" % brand, single(1024, 768, lambda d, b=brand: promo.scene_background(d, b)), keep_canvas=True)
     reg.svg("CrossPromoX/cpx_scene_play_button.png", single(180, 78, promo.play_button), keep_canvas=True)
     reg.svg("CrossPromoX/loading_circle.png", single(220, 220, promo.loading_circle), keep_canvas=True)

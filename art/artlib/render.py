@@ -104,7 +104,8 @@ class Registry:
 
 def _rasterise(doc):
     svg = doc.text().encode("utf-8")
-    r = subprocess.run(["rsvg-convert", "-f", "png", "-w", str(doc.width), "-h", str(doc.height)],
+    w, h = doc.out_size
+    r = subprocess.run(["rsvg-convert", "-f", "png", "-w", str(w), "-h", str(h)],
                        input=svg, capture_output=True)
     if r.returncode != 0:
         raise RuntimeError("rsvg-convert failed: %s\n%s" % (r.stderr.decode(errors="replace"), svg[:300]))

@@ -34,9 +34,12 @@ DISPLAY_FONT = "Comfortaa"
 class Doc:
     """An SVG document being written: definitions plus body, with ids that are unique in it."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, view=None):
+        # width and height are the drawing's canvas, which the drawing code lays out on; `view`
+        # (x, y, w, h) renders only that window of it (a strip beyond a background's edge).
         self.width = width
         self.height = height
+        self.view = view or (0, 0, width, height)
         self.defs = []
         self.body = []
         self._next = 0
@@ -79,10 +82,14 @@ class Doc:
                          '<feGaussianBlur stdDeviation="%s"/></filter>' % (fid, std))
         return "url(#%s)" % fid
 
+    @property
+    def out_size(self):
+        return self.view[2], self.view[3]
+
     def text(self):
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-                '<defs>%s</defs>%s</svg>' % (self.width, self.height, self.width, self.height,
-                                              "".join(self.defs), "".join(self.body)))
+        x, y, w, h = self.view
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s %s %d %d">'
+                '<defs>%s</defs>%s</svg>' % (w, h, x, y, w, h, "".join(self.defs), "".join(self.body)))
 
 
 def _stop(s):

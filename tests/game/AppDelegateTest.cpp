@@ -82,7 +82,7 @@ TEST_P(LaunchFinished, ConfiguresTheDirectorForTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LaunchFinished,
-                         ::testing::Values(ScaleCase{720, 1280, 0.8f}, ScaleCase{1080, 1920, 0.5333f},
+                         ::testing::Values(ScaleCase{720, 1280, 0.8f}, ScaleCase{1080, 1920, 0.5333f}, ScaleCase{1080, 2400, 0.5333f},
                                            ScaleCase{768, 1024, 1.0f}));
 
 // Counts "event_come_to_foreground" posts.

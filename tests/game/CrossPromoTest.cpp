@@ -28,6 +28,7 @@
 #include "LoadingScene.h"
 #include "MainMenuScene.h"
 #include "PlayGameScene.h"
+#include "ScreenLayout.h"
 
 using namespace lb;
 
@@ -41,7 +42,7 @@ class CrossPromoTest : public lbtest::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Director::shared().setContentScaleFactor(1024 / height_);
+        Director::shared().setContentScaleFactor(ScreenLayout::contentScaleFor(Size(width_, height_)));
         SettingsStore::shared().setBoolForKey("VelkoPrivacyPolicy", true);
         GameManager* gm = GameManager::sharedGameManager();
         gm->serverStartPending = true;

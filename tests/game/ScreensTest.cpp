@@ -28,6 +28,7 @@
 #include "ExitDialog.h"
 #include "GameManager.h"
 #include "MainMenuScene.h"
+#include "ScreenLayout.h"
 #include "SoapScene.h"
 #include "SoundManager.h"
 #include "VelkoAdServiceX.h"
@@ -45,7 +46,7 @@ class ScreensTest : public lbtest::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Director::shared().setContentScaleFactor(1024 / height_);
+        Director::shared().setContentScaleFactor(ScreenLayout::contentScaleFor(Size(width_, height_)));
         now_ = kInstall;
         DailyBonus::setClock([this] { return now_; });
         newProcess();

@@ -13,6 +13,7 @@
 
 #include "BaseItem.h"
 #include "GameManager.h"
+#include "ScreenLayout.h"
 
 namespace lbtest {
 
@@ -23,7 +24,7 @@ class SceneFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        lb::Director::shared().setContentScaleFactor(1024.0f / height_);
+        lb::Director::shared().setContentScaleFactor(ScreenLayout::contentScaleFor(lb::Size(width_, height_)));
         GameManager* game = GameManager::sharedGameManager();
         for (lb::Array* items : catalogue())
             for (size_t i = 0; i < items->count(); ++i) savedLocks_.push_back(items->at<BaseItem>(i)->locked);
