@@ -44,7 +44,7 @@ Array* CrossPromoX::getGameItemsFromServer() {
     if (!serverGames) return nullptr;
     for (const auto& o : *serverGames) {
         auto* game = static_cast<CrossPromo*>(o.get());
-        if (!TextureCache::shared().addImage(game->getLocalImagePath())) return nullptr;
+        if (!CPX_iconLoads(game->getLocalImagePath())) return nullptr;
     }
     return serverGames;
 }
@@ -89,4 +89,22 @@ Scene* CrossPromoX::CPX_showPlayGameScene(BaseScene* next) {
 
 Scene* CrossPromoX::CPX_showPlayGameSceneFromServer(BaseScene* next) {
     return PlayGameScene::scene(next, usableList());
+}
+
+void CrossPromoX::CPX_centreRow(lb::Array* buttons, float stripWidth) {
+    if (!buttons || buttons->empty()) return;
+    auto* first = buttons->at<lb::Node>(0);
+    auto* last = buttons->at<lb::Node>(buttons->count() - 1);
+    const float left = first->getPositionX();
+    const float span = last->getPositionX() + last->getContentSize().width * last->getScaleX() - left;
+    if (span > stripWidth) return;
+    const float shift = (stripWidth - span) / 2 - left;
+    for (const auto& b : *buttons) {
+        auto* node = static_cast<lb::Node*>(b.get());
+        node->setPositionX(node->getPositionX() + shift);
+    }
+}
+
+bool CrossPromoX::CPX_iconLoads(const std::string& localImagePath) {
+    return !localImagePath.empty() && lb::TextureCache::shared().addImage(localImagePath) != nullptr;
 }

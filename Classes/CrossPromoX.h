@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Array.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -32,6 +34,12 @@ public:
     HouseIconsBannerLayer* CPX_showHouseIconsBannerFromServer();
     lb::Scene* CPX_showPlayGameScene(BaseScene* next);
     lb::Scene* CPX_showPlayGameSceneFromServer(BaseScene* next);
+
+    // Whether a promoted game's icon can be shown (it loads as a picture).
+    static bool CPX_iconLoads(const std::string& localImagePath);
+    // Shifts a row of buttons (anchored at their bottom-left, left to right, evenly spaced) so
+    // that it is centred on a strip of this width; a row wider than the strip stays where it is.
+    static void CPX_centreRow(lb::Array* buttons, float stripWidth);
 
 private:
     CrossPromoX() = default;

@@ -10,6 +10,7 @@
 #include "engine/TextureCache.h"
 
 #include "CrossPromo.h"
+#include "CrossPromoX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "VelkoAdServiceX.h"
@@ -60,17 +61,19 @@ void HouseIconsBannerLayer::addstars() {
 
 void HouseIconsBannerLayer::addGameItems() {
     float x = 0.1f * contentSize_.width;
+    bool droppedAny = false;
     for (size_t i = 0; i < games->count(); ++i) {
         auto* game = games->at<CrossPromo>(i);
         if (VelkoAdServiceX::VAS_isApplicationInstalled(game->getPackageName().c_str())) continue;
         const std::string& icon = game->getLocalImagePath();
-        MenuItemImage* button = MenuItemImage::create(icon, icon, this, &HouseIconsBannerLayer::gameItemCallBack);
+        // A game whose icon cannot be loaded is left out, as in the play-game row: a stand-in
+        // picture in its place would only puzzle the child.
+        MenuItemImage* button = CrossPromoX::CPX_iconLoads(icon)
+                                    ? MenuItemImage::create(icon, icon, this, &HouseIconsBannerLayer::gameItemCallBack)
+                                    : nullptr;
         if (!button) {
-            // A missing icon leaves its place empty but the slot still counts.
-            button = MenuItemImage::create("CrossPromoX/star.png", "CrossPromoX/star.png", this,
-                                           &HouseIconsBannerLayer::gameItemCallBack);
-            if (!button) continue;
-            button->setVisible(false);
+            droppedAny = true;
+            continue;
         }
         button->setAnchorPoint(Point(0, 0));
         button->setPosition(Point(x, 0.1f * contentSize_.height));
@@ -79,6 +82,8 @@ void HouseIconsBannerLayer::addGameItems() {
         if (items->count() > 3) break;
         x += 0.22f * contentSize_.width;
     }
+    // With a game left out, the icons that remain are centred on the strip.
+    if (droppedAny && !items->empty()) CrossPromoX::CPX_centreRow(items, contentSize_.width);
     if (items->empty()) {
         if (MenuItemImage* publisher = MenuItemImage::create(publisherPicture(), publisherPicture(), this,
                                                              &HouseIconsBannerLayer::publisherClicked)) {

@@ -9,6 +9,7 @@
 #include "engine/Transitions.h"
 
 #include "CrossPromo.h"
+#include "CrossPromoX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "VelkoAdServiceX.h"
@@ -89,14 +90,20 @@ void PlayGameScene::setIconScroll() {
 
     const float factor = Director::shared().getContentScaleFactor();
     float x = 0.05f * Director::shared().getWinSize().width;
+    bool droppedAny = false;
     for (size_t i = 0; i < games->count(); ++i) {
         auto* game = games->at<CrossPromo>(i);
         if (VelkoAdServiceX::VAS_isApplicationInstalled(game->getPackageName().c_str())) continue;
         const std::string& icon = game->getLocalImagePath();
-        MenuItemImage* button = MenuItemImage::create(icon, icon, this, &PlayGameScene::gameItemCallBack);
-        // An icon that cannot be loaded leaves its game out: a picture-less button has no width,
-        // so the next icon would sit on it and the two names would print over each other.
-        if (!button) continue;
+        // An icon that cannot be loaded leaves its game out, as in the icons banner: a stand-in
+        // picture in its place would only puzzle the child.
+        MenuItemImage* button = CrossPromoX::CPX_iconLoads(icon)
+                                    ? MenuItemImage::create(icon, icon, this, &PlayGameScene::gameItemCallBack)
+                                    : nullptr;
+        if (!button) {
+            droppedAny = true;
+            continue;
+        }
         button->setAnchorPoint(Point(0, 0));
         button->setPosition(Point(x, 0.35f * s.height));
         button->setTag(static_cast<int>(i));
@@ -112,6 +119,8 @@ void PlayGameScene::setIconScroll() {
         x += 1.4f * b.width;
     }
     if (items->empty()) return;  // everything installed: the card alone
+    // With a game left out, the icons that remain are centred on the strip when they fit it.
+    if (droppedAny) CrossPromoX::CPX_centreRow(items, s.width);
     Menu* menu = Menu::createWithArray(items);
     menu->setPosition(Point(0, 0));
     scroll->addChild(menu, 2);

@@ -354,6 +354,64 @@ TEST_F(CrossPromoTest, BannerSkipsInstalledGamesAndTagsByListIndex) {
     EXPECT_EQ(analyticsEvents().back(), "CrossPromoX|Banner>MarketAppURL|" + games->at<CrossPromo>(2)->getPackageName());
 }
 
+// A game whose icon does not load is left out of both rows, and what remains is centred.
+TEST_F(CrossPromoTest, AGameWithoutItsIconIsDroppedFromBothRowsAndTheRowCentred) {
+    struct Case {
+        size_t games;
+        std::vector<size_t> missing;
+        std::vector<int> bannerTags, rowTags;
+    } const cases[] = {
+        {10, {1}, {0, 2, 3, 4}, {0, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {3, {0}, {1, 2}, {1, 2}},
+        {2, {0, 1}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.games) + " games");
+        auto list = [&] {
+            Array* all = builtIn();
+            Array* games = Array::create();
+            for (size_t i = 0; i < c.games; ++i) {
+                auto* g = all->at<CrossPromo>(i);
+                if (std::count(c.missing.begin(), c.missing.end(), i)) g->setLocalImagePath(writable_ + "gone.png");
+                games->addObject(g);
+            }
+            return games;
+        };
+        auto tagsOf = [](Array* items) {
+            std::vector<int> tags;
+            for (const auto& o : *items) tags.push_back(static_cast<Node*>(o.get())->getTag());
+            return tags;
+        };
+        // The centre of a row of buttons, and whether they keep an even step.
+        auto centreOf = [](Array* items) {
+            auto* a = items->at<Node>(0);
+            auto* b = items->at<Node>(items->count() - 1);
+            return (a->getPositionX() + b->getPositionX() + b->getContentSize().width) / 2;
+        };
+
+        Ref<HouseIconsBannerLayer> banner = HouseIconsBannerLayer::create(list());
+        if (c.bannerTags.empty()) {
+            ASSERT_EQ(banner->items->count(), 1u);  // the publisher picture
+            EXPECT_EQ(banner->items->at<Node>(0)->getTag(), Node::kInvalidTag);
+        } else {
+            EXPECT_EQ(tagsOf(banner->items), c.bannerTags);
+            const float w = banner->getContentSize().width;
+            for (const auto& o : *banner->items) EXPECT_TRUE(static_cast<Node*>(o.get())->isVisible());
+            EXPECT_NEAR(centreOf(banner->items), w / 2, 0.5);
+            for (size_t i = 1; i < banner->items->count(); ++i)
+                EXPECT_NEAR(banner->items->at<Node>(i)->getPositionX() - banner->items->at<Node>(i - 1)->getPositionX(),
+                            0.22f * w, 0.5);
+        }
+
+        Ref<PlayGameScene> scene = PlayGameScene::create(nullptr, list());
+        EXPECT_EQ(tagsOf(scene->items), c.rowTags);
+        if (c.rowTags.size() == 2) {
+            const float strip = 0.6f * scene->backgroundSize.width;
+            EXPECT_NEAR(centreOf(scene->items), strip / 2, 0.5);
+        }
+    }
+}
+
 TEST_F(CrossPromoTest, BannerWithNothingToShowOffersThePublisherSearch) {
     for (const auto& o : *builtIn()) installed_.insert(static_cast<CrossPromo*>(o.get())->getPackageName());
     for (Array* list : {builtIn(), Array::create()}) {
