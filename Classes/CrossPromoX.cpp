@@ -1,6 +1,11 @@
 #include "CrossPromoX.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/IntervalActions.h"
 #include "engine/TextureCache.h"
 
@@ -10,6 +15,7 @@
 #include "HouseIconsBannerLayer.h"
 #include "LoadingScene.h"
 #include "PlayGameScene.h"
+#include "VelkoHTTPServiceX.h"
 
 using namespace lb;
 
@@ -39,6 +45,21 @@ void CrossPromoX::CPX_setGamesItemsOnResponse(Array* list) {
 }
 
 void CrossPromoX::CPX_releaseLoading() { loadingScene = nullptr; }
+
+namespace {
+
+// An icon file bigger than the server client ever writes (one an older version kept, say) is
+// not decoded on the game's thread: that game counts as having no icon yet.
+bool iconWithinLimits(const std::string& path) {
+    if (TextureCache::shared().textureForKey(path)) return true;
+    std::vector<uint8_t> data;
+    int width = 0, height = 0;
+    return FileUtils::shared().getFileData(path, data, VelkoHTTPServiceX::kMaxIconBytes) &&
+           Image::readDimensions(data.data(), data.size(), width, height) &&
+           width <= VelkoHTTPServiceX::kMaxIconSide && height <= VelkoHTTPServiceX::kMaxIconSide;
+}
+
+}  // namespace
 
 Array* CrossPromoX::getGameItemsFromServer() {
     if (!serverGames) return nullptr;
@@ -106,5 +127,6 @@ void CrossPromoX::CPX_centreRow(lb::Array* buttons, float stripWidth) {
 }
 
 bool CrossPromoX::CPX_iconLoads(const std::string& localImagePath) {
-    return !localImagePath.empty() && lb::TextureCache::shared().addImage(localImagePath) != nullptr;
+    return !localImagePath.empty() && iconWithinLimits(localImagePath) &&
+           lb::TextureCache::shared().addImage(localImagePath) != nullptr;
 }

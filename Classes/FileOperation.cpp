@@ -11,6 +11,8 @@ constexpr const char* kCacheFileName = "ads.data";
 constexpr const char* kDefaultAnswer = "SampleJson.txt";
 }  // namespace
 
+const size_t FileOperation::kMaxAnswerBytes;
+
 std::string FileOperation::cachePath() {
     return lb::FileUtils::shared().getWritablePath() + kCacheFileName;
 }
@@ -31,7 +33,9 @@ std::optional<std::string> FileOperation::readFile() {
 
     std::optional<std::string> result;
     std::vector<uint8_t> data;
-    if (files.getFileData(cachePath(), data)) {
+    // A saved copy longer than any answer the client accepts is not one it wrote: it is skipped
+    // like an unreadable one rather than read and parsed at every start.
+    if (files.getFileData(cachePath(), data, kMaxAnswerBytes)) {
         result.emplace(data.begin(), data.end());
     } else if (files.getFileData(kDefaultAnswer, data)) {
         result.emplace(data.begin(), data.end());

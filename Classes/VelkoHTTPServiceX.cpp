@@ -11,6 +11,7 @@
 #include "NetworkAdObj.h"
 #include "VelkoReachabilityX.h"
 #include "VelkoServiceDelegate.h"
+#include "engine/BackgroundWork.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
@@ -25,6 +26,20 @@ constexpr int kConnectTimeoutSeconds = 60;
 constexpr int kNetworkReachable = 2;
 // Longest icon base name kept (bytes); leaves room for ".png" and temporary suffixes.
 constexpr size_t kMaxIconNameBytes = 128;
+
+// Elements of the answer's lists beyond these counts are not read: the sorts and their log lines
+// grow with the square of a list, and a real answer has a handful of each.
+constexpr size_t kMaxPlacements = 64;
+constexpr size_t kMaxNetworksPerPlacement = 64;
+constexpr size_t kMaxGames = 64;
+
+// How many elements of a JSON array to read; one log line when the rest is dropped.
+size_t acceptedCount(json_t* array, size_t limit, const char* what) {
+    const size_t size = json_array_size(array);
+    if (size <= limit) return size;
+    lb::log("SDK::%zu %s in the answer; only the first %zu are read", size, what, limit);
+    return limit;
+}
 
 struct JsonRelease {
     void operator()(json_t* json) const { json_decref(json); }
@@ -133,6 +148,8 @@ void VelkoHTTPServiceX::getGameImplementationDetails(const std::string& gameImpl
     request->setUrl(url);
     request->setResponseCallback(this, &VelkoHTTPServiceX::onHttpResponseGameImplementation);
     request->setTag(kGameImplementationTag);
+    // A longer answer fails like a broken one and the saved copy is used.
+    request->setMaxResponseBytes(FileOperation::kMaxAnswerBytes);
     lb::HttpClient& client = lb::HttpClient::shared();
     client.setTimeoutForConnect(kConnectTimeoutSeconds);
     client.send(request);
@@ -206,6 +223,7 @@ void VelkoHTTPServiceX::downLoadImageWithParams(const std::string& url,
     request->setUrl(url);
     request->setResponseCallback(this, &VelkoHTTPServiceX::onImageDownLoaded);
     request->setTag(gameName);
+    request->setMaxResponseBytes(kMaxIconBytes);
     lb::HttpClient::shared().send(request);
 }
 
@@ -221,17 +239,51 @@ void VelkoHTTPServiceX::onImageDownLoaded(lb::HttpClient* client, lb::HttpRespon
                 client ? client->getErrorBuffer().c_str() : response->getErrorBuffer().c_str());
         return;
     }
-    const std::vector<char>& data = response->getResponseData();
     lb::HttpRequest* request = response->getHttpRequest();
     const std::string tag = request ? request->getTag() : std::string();
+    const std::vector<char>& body = response->getResponseData();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    // The header tells the picture's size: one far bigger than the banner and the play-game
+    // scene show is refused before anything is decoded, as a failed download.
+    int width = 0, height = 0;
+    if (!lb::Image::readDimensions(bytes, body.size(), width, height) || width > kMaxIconSide ||
+        height > kMaxIconSide) {
+        lb::log("response failed");
+        if (width > 0 && height > 0)
+            lb::log("error buffer: icon of %d x %d pixels refused (at most %d a side)", width, height, kMaxIconSide);
+        else
+            lb::log("error buffer: not a PNG, JPEG or TIFF picture");
+        return;
+    }
+    // Decoding and re-encoding take a while for a big icon: they run away from the game's thread,
+    // and only the file's writing comes back here.
+    struct Recoded {
+        std::vector<uint8_t> data;
+        std::vector<uint8_t> png;
+        std::string why;
+        bool ok = false;
+    };
+    auto job = std::make_shared<Recoded>();
+    job->data.assign(bytes, bytes + body.size());
+    lb::Image::initDecoders();
+    lb::Ref<VelkoHTTPServiceX> self(this);
+    lb::BackgroundWork::run(
+        [job] {
+            job->ok = lb::Image::recodeAsPNG(job->data.data(), job->data.size(), kMaxIconSide, true, job->png, job->why);
+            job->data.clear();
+            job->data.shrink_to_fit();
+        },
+        [self, job, tag] { self->saveRecodedIcon(tag, job->ok ? &job->png : nullptr, job->why); });
+}
+
+void VelkoHTTPServiceX::saveRecodedIcon(const std::string& tag, const std::vector<uint8_t>* png,
+                                        const std::string& why) {
     const std::string fileName = iconFileName(tag);
     const std::string path = lb::FileUtils::shared().getWritablePath() + fileName;
-    lb::Image* image = lb::Image::create();
-    bool decoded =
-        image->initWithImageData(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     lb::log("name == %s", fileName.c_str());
     lb::log("image saved writable path %s", path.c_str());
-    if (decoded && image->saveToFile(path, true)) {
+    if (!png) lb::log("Image: %s", why.c_str());
+    if (png && lb::FileUtils::writeFileAtomically(path, png->data(), png->size())) {
         lb::log("Image saved successfully");
     } else {
         lb::log("Image saved unsuccessfully");
@@ -317,7 +369,8 @@ bool VelkoHTTPServiceX::parseAdPlacementPriorities(json_t* array, bool failToEmp
     if (!adPlacementDictionary) adPlacementDictionary = lb::Dictionary::create();
 
     bool good = true;
-    for (size_t i = 0; good && i < json_array_size(array); ++i) {
+    const size_t placementCount = acceptedCount(array, kMaxPlacements, "ad placements");
+    for (size_t i = 0; good && i < placementCount; ++i) {
         const int number = static_cast<int>(i) + 1;
         json_t* placement = json_array_get(array, i);
         if (!json_is_object(placement)) {
@@ -343,7 +396,8 @@ bool VelkoHTTPServiceX::parseAdPlacementPriorities(json_t* array, bool failToEmp
         }
         lb::log("SDK::adNetworks data find");
         lb::Array* list = lb::Array::create();
-        for (size_t j = 0; j < json_array_size(networks); ++j) {
+        const size_t networkCount = acceptedCount(networks, kMaxNetworksPerPlacement, "ad networks of a placement");
+        for (size_t j = 0; j < networkCount; ++j) {
             const int networkNumber = static_cast<int>(j) + 1;
             json_t* network = json_array_get(networks, j);
             if (!json_is_object(network)) {
@@ -400,7 +454,8 @@ bool VelkoHTTPServiceX::parseCrossPromo(json_t* object, bool failToEmpty) {
         list = lb::Array::create();
     }
 
-    for (size_t k = 0; good && k < json_array_size(details); ++k) {
+    const size_t gameCount = good ? acceptedCount(details, kMaxGames, "promoted games") : 0;
+    for (size_t k = 0; good && k < gameCount; ++k) {
         const int index = static_cast<int>(k);
         json_t* detail = json_array_get(details, k);
         if (!json_is_object(detail)) {

@@ -2,7 +2,9 @@
 
 #include <jansson.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Array.h"
 #include "engine/Dictionary.h"
@@ -57,7 +59,13 @@ class VelkoHTTPServiceX : public lb::Object {
     // Reads the cache (or the packaged default) and delivers the parts the scope asks for.
     void getGameImplementationFromFile(int scope);
 
-    // Downloads one icon into the writable folder (see iconPath).
+    // Largest icon accepted, in bytes and in pixels a side: the banner and the play-game scene
+    // show icons at about 90 design pixels, some 210 screen pixels on the tallest phones.
+    static constexpr size_t kMaxIconBytes = 2 * 1024 * 1024;
+    static constexpr int kMaxIconSide = 512;
+
+    // Downloads one icon into the writable folder (see iconPath). A download that fails, or an
+    // icon bigger than the limits above, leaves no new file.
     void downLoadImageWithParams(const std::string& url, const std::string& gameName);
     void onImageDownLoaded(lb::HttpClient* client, lb::HttpResponse* response);
 
@@ -89,6 +97,9 @@ class VelkoHTTPServiceX : public lb::Object {
 
   private:
     VelkoHTTPServiceX() = default;
+
+    // Writes a downloaded icon once it has been re-encoded (null: it could not be; why tells).
+    void saveRecodedIcon(const std::string& tag, const std::vector<uint8_t>* png, const std::string& why);
 
     // Takes "crossPromoMode" from the document when it is true or false.
     void readCrossPromoMode(json_t* root);

@@ -11,6 +11,8 @@
 #include "engine/Director.h"
 #include "engine/HostRegistry.h"
 #include "engine/HttpClient.h"
+#include "engine/Image.h"
+#include "engine/TextureCache.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/ScrollView.h"
@@ -434,6 +436,29 @@ TEST_F(CrossPromoTest, ServerListIsUsedOnlyWhenEveryIconLoads) {
     EXPECT_EQ(cpx->getGameItemsFromServer(), nullptr);
     Ref<HouseIconsBannerLayer> banner = cpx->CPX_showHouseIconsBannerFromServer();
     EXPECT_EQ(banner->games->count(), 10u);  // the built-in list
+    server->removeObjectAtIndex(1);
+    EXPECT_EQ(cpx->getGameItemsFromServer(), server);
+}
+
+// An icon file larger than the server client writes (kept by an older version) is never decoded
+// on the game's thread: the server list counts as unusable, as with a missing icon.
+TEST_F(CrossPromoTest, ServerListWithAnOversizedIconFileIsNotUsed) {
+    CrossPromoX* cpx = CrossPromoX::sharedCrossPromoX();
+    std::vector<uint8_t> rgba(8 * 8 * 4, 0xff);
+    Ref<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithRawData(rgba.data(), 8, 8));
+    ASSERT_TRUE(image->saveToFile(writable_ + "small.png"));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(FileUtils::shared().getFileData(writable_ + "small.png", png));
+    // The same file, its header claiming 16000 x 16000 pixels.
+    for (size_t at : {16u, 20u}) png[at] = 0, png[at + 1] = 0, png[at + 2] = 16000 >> 8, png[at + 3] = 16000 & 0xff;
+    ASSERT_TRUE(FileUtils::writeFileAtomically(writable_ + "huge.png", png.data(), png.size()));
+    Array* server = Array::create();
+    server->addObject(CrossPromo::create(1, "A", "", writable_ + "small.png", "market://details?id=a", "", "a"));
+    server->addObject(CrossPromo::create(2, "B", "", writable_ + "huge.png", "market://details?id=b", "", "b"));
+    cpx->CPX_setGamesItemsOnResponse(server);
+    EXPECT_EQ(cpx->getGameItemsFromServer(), nullptr);
+    EXPECT_EQ(TextureCache::shared().textureForKey(writable_ + "huge.png"), nullptr);
     server->removeObjectAtIndex(1);
     EXPECT_EQ(cpx->getGameItemsFromServer(), server);
 }

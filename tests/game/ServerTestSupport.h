@@ -27,6 +27,7 @@
 #include "NetworkAdObj.h"
 #include "VelkoServiceDelegate.h"
 #include "engine/Array.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Dictionary.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -90,13 +91,16 @@ class RecordingDelegate : public VelkoServiceDelegate {
 
 // Waits until every request sent through the engine's HTTP client has been answered on the main
 // thread. Not a time limit on the code under test: the cap only keeps a broken run from hanging.
+// The icons they bring are re-encoded in the background: that is waited for too.
 inline void pumpHttp() {
-    for (int i = 0; i < 6000 && lb::HttpClient::shared().getPendingCount() > 0; ++i) {
+    auto busy = [] { return lb::HttpClient::shared().getPendingCount() > 0 || lb::BackgroundWork::pendingCount() > 0; };
+    for (int i = 0; i < 6000 && busy(); ++i) {
         lb::Director::shared().drainMainThreadQueue();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     lb::Director::shared().drainMainThreadQueue();
     ASSERT_EQ(lb::HttpClient::shared().getPendingCount(), 0u) << "HTTP requests never answered";
+    ASSERT_EQ(lb::BackgroundWork::pendingCount(), 0u) << "icons never re-encoded";
 }
 
 // One request the loopback server saw.

@@ -175,6 +175,9 @@ std::string withIcons(std::string text, const std::string& base) {
 TEST_F(LiveAnswerTest, EachKindOfAnswer) {
     const std::string I = "%ICONS%";
     const std::string bothGood = answer({livePlacement()}, livePromo(I));
+    // A good answer, but longer than any the client reads.
+    const std::string padded = bothGood.substr(0, bothGood.size() - 1) + ",\"padding\":\"" +
+                               std::string(FileOperation::kMaxAnswerBytes, 'x') + "\"}";
     const std::vector<AnswerCase> cases = {
         {"fully good", 200, bothGood, {kLiveAds, kLiveGames}, "", true},
         {"cross promotion missing",
@@ -232,6 +235,7 @@ TEST_F(LiveAnswerTest, EachKindOfAnswer) {
          {kCacheAds, kCacheGames},
          "error: on line 1: ",
          false},
+        {"longer than the client reads", 200, padded, {kCacheAds, kCacheGames}, "error: on line 1: ", false},
         {"no server listening", -1, "", {kCacheAds, kCacheGames}, "error: on line 1: ", false},
     };
 
@@ -324,6 +328,60 @@ TEST_F(LiveAnswerTest, IconsAreSavedAsRgbPngInsideTheWritableFolder) {
     EXPECT_TRUE(logged("response failed"));
     EXPECT_TRUE(logged("Image saved unsuccessfully"));
     EXPECT_TRUE(logged("Image saved successfully"));
+}
+
+// A PNG of the given size (grey, opaque).
+std::string pngOf(int width, int height) {
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 0x80);
+    lb::Ref<lb::Image> image = lb::Image::create();
+    EXPECT_TRUE(image->initWithRawData(rgba.data(), width, height));
+    const std::string path = lb::FileUtils::shared().getWritablePath() + "made.png";
+    EXPECT_TRUE(image->saveToFile(path));
+    const std::string bytes = readWhole(path);
+    fs::remove(path);
+    return bytes;
+}
+
+// Icons are limited in bytes and in pixels; the header's size is read before any decoding, so a
+// small file that declares a huge picture costs nothing. A refused icon is a failed download.
+TEST_F(LiveAnswerTest, OversizedIconsAreRefusedAsFailedDownloads) {
+    const std::string edge = pngOf(VelkoHTTPServiceX::kMaxIconSide, 64);
+    const std::string wide = pngOf(VelkoHTTPServiceX::kMaxIconSide + 1, 8);
+    std::string huge = pngOf(8, 8);  // its header says 16000 x 16000, the data stays 8 x 8
+    for (int at : {16, 20}) {
+        huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = char(16000 >> 8), huge[at + 3] = char(16000 & 0xff);
+    }
+    std::string heavy = pngOf(8, 8);
+    heavy.resize(VelkoHTTPServiceX::kMaxIconBytes + 1, '\0');
+    const struct {
+        const char* game;
+        const std::string& body;
+        bool saved;
+        const char* logLine;
+    } cases[] = {
+        {"Edge", edge, true, "Image saved successfully"},
+        {"Wide", wide, false, "error buffer: icon of 513 x 8 pixels refused (at most 512 a side)"},
+        {"Huge", huge, false, "error buffer: icon of 16000 x 16000 pixels refused (at most 512 a side)"},
+        {"Heavy", heavy, false, "response failed"},
+    };
+    std::vector<json_t*> games;
+    int priority = 1;
+    for (const auto& c : cases) {
+        server->answer(std::string("/icons/") + c.game + ".png", {200, c.body, "image/png"});
+        games.push_back(game(priority++, c.game, server->baseUrl() + "/icons/" + c.game + ".png"));
+    }
+    serve(200, answer({livePlacement()}, crossPromo(games)));
+    runCycle();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        EXPECT_EQ(fs::exists(writable / (std::string(c.game) + ".png")), c.saved);
+        EXPECT_TRUE(logged(c.logLine));
+    }
+    lb::Ref<lb::Image> saved = lb::Image::createWithFile((writable / "Edge.png").string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getWidth(), VelkoHTTPServiceX::kMaxIconSide);
+    EXPECT_FALSE(logged("name == Huge.png")) << "a refused icon is never decoded";
 }
 
 TEST_F(LiveAnswerTest, FacadeHandsTheCycleToItsService) {

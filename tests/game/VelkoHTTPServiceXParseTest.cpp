@@ -1,5 +1,7 @@
 // Reading saved and default answers: scopes, fall-backs, ordering and the checks on each part.
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "FileOperation.h"
@@ -50,6 +52,18 @@ TEST_F(SavedAnswerTest, FirstRunOfflineDeliversThePackagedDefault) {
         << delegate.calls[1];
     EXPECT_EQ(delegate.games.size(), 10u);
     EXPECT_FALSE(fs::exists(cacheFile())) << "the default answer is not copied into the cache";
+    EXPECT_TRUE(logged("SDK::Reading game implementation From File"));
+}
+
+// A saved copy longer than any answer the client keeps is not read: the packaged default stands in.
+TEST_F(SavedAnswerTest, AnOversizedCacheIsPassedOverForTheDefault) {
+    const std::string good = answer({placement("at_end", {network("CHARTBOOST", "Interstitial", 1)})},
+                                    crossPromo({game(5, "Cached C", icons + "c.png")}));
+    writeWhole(cacheFile(), good.substr(0, good.size() - 1) + ",\"padding\":\"" +
+                                std::string(FileOperation::kMaxAnswerBytes, 'x') + "\"}");
+    service->getGameImplementationFromFile(VelkoHTTPServiceX::kScopeAll);
+    ASSERT_EQ(delegate.calls.size(), 2u);
+    EXPECT_EQ(delegate.games.size(), 10u) << delegate.calls[1];
     EXPECT_TRUE(logged("SDK::Reading game implementation From File"));
 }
 
@@ -211,6 +225,51 @@ TEST_F(SavedAnswerTest, MissingOrNonStringTextRejectsThePart) {
         EXPECT_EQ(delegate.calls, calls);
         EXPECT_NE(takeStderr().find("is not a string"), std::string::npos);
     }
+}
+
+// Only the first 64 games, and the first 64 networks of a placement, are read; the rest is
+// dropped with one log line and never looked at, so a huge answer costs what a 64-entry one does.
+TEST_F(SavedAnswerTest, LongListsAreCutToTheirFirst64Entries) {
+    struct Case {
+        int games, networks;
+        size_t keptGames, keptNetworks;
+        int dropLines;
+    } cases[] = {{64, 64, 64, 64, 0}, {65, 3, 64, 3, 1}, {3, 65, 3, 64, 1}, {5000, 5000, 64, 64, 2}};
+    std::map<int, size_t> logLineCount;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.games) + " games, " + std::to_string(c.networks) + " networks");
+        std::vector<json_t*> networks, games;
+        // Descending priorities: the sorts do their most swaps.
+        for (int j = 0; j < c.networks; ++j) networks.push_back(network("ADMOB", "Interstitial", c.networks - j));
+        for (int k = 0; k < c.games; ++k) {
+            const std::string name = "Game " + std::to_string(k);
+            games.push_back(game(c.games - k, name, icons + std::to_string(k) + ".png"));
+        }
+        // Beyond the limit even a broken element is never read.
+        if (c.games > 64) {
+            json_decref(games.back());
+            games.back() = json_integer(7);
+        }
+        writeWhole(cacheFile(), answer({placement("at_launch", networks)}, crossPromo(games)));
+        delegate.calls.clear();
+        delegate.games.clear();
+        logLines.clear();
+        service->getGameImplementationFromFile(VelkoHTTPServiceX::kScopeAll);
+
+        ASSERT_EQ(delegate.calls.size(), 2u);
+        const std::string& ads = delegate.calls[0];
+        EXPECT_EQ(static_cast<size_t>(std::count(ads.begin(), ads.end(), '#')), c.keptNetworks) << ads;
+        ASSERT_EQ(delegate.games.size(), c.keptGames);
+        // The first entries of the document are the ones kept, sorted as ever.
+        EXPECT_EQ(delegate.games.front()->getPriority(), c.games - static_cast<int>(c.keptGames) + 1);
+        EXPECT_EQ(delegate.games.back()->getPriority(), c.games);
+        int dropLines = 0;
+        for (const std::string& line : logLines)
+            if (line.find("only the first 64 are read") != std::string::npos) ++dropLines;
+        EXPECT_EQ(dropLines, c.dropLines);
+        logLineCount[c.games] = logLines.size();
+    }
+    EXPECT_EQ(logLineCount[5000], logLineCount[64] + 2);
 }
 
 TEST(IconFileName, PlainNamesStayOthersBecomeSafe) {

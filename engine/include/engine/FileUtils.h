@@ -31,8 +31,8 @@ public:
     // is returned (so messages name the expected place).
     std::string fullPathForFilename(const std::string& path) const;
     bool isFileExist(const std::string& path) const;
-    // Whole file, resolved as above; false when it cannot be read.
-    bool getFileData(const std::string& path, std::vector<uint8_t>& out) const;
+    // Whole file, resolved as above; false when it cannot be read or holds more than maxBytes.
+    bool getFileData(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX) const;
     std::string getStringFromFile(const std::string& path) const;
 
     // The writable folder, ending in '/'. Default: $LACEBLOOM_WRITABLE_DIR, else

@@ -35,6 +35,10 @@ public:
     // Body of a POST or PUT.
     void setRequestData(const char* data, size_t size) { data_.assign(data, data + size); }
     const std::vector<char>& getRequestData() const { return data_; }
+    // Largest answer body accepted, in bytes (0: no limit). A longer one is cut off during the
+    // transfer and the request fails.
+    void setMaxResponseBytes(size_t bytes) { maxResponseBytes_ = bytes; }
+    size_t getMaxResponseBytes() const { return maxResponseBytes_; }
 
     // Calls (target->*method)(client, response) on the main thread; the target is retained
     // until the request completes.
@@ -67,6 +71,7 @@ private:
     std::string tag_;
     std::vector<std::string> headers_;
     std::vector<char> data_;
+    size_t maxResponseBytes_ = 0;
     Ref<Object> target_;
     Callback callback_;
 };

@@ -29,6 +29,18 @@ public:
     // Copies width * height RGBA pixels.
     bool initWithRawData(const uint8_t* rgba, int width, int height);
 
+    // The width and height the header of a PNG, JPEG or TIFF declares, read without decoding;
+    // false when the data is none of those or its header is damaged.
+    static bool readDimensions(const uint8_t* data, size_t length, int& width, int& height);
+    // Decodes a PNG, JPEG or TIFF of at most maxSide pixels a side (the header is checked before
+    // anything is decoded) and encodes it again as PNG, without alpha when toRGB. Plain data in
+    // and out, no engine object and no log: safe on a worker thread once initDecoders() has run
+    // on the main thread. False, with the reason in why, for a refused or broken picture.
+    static bool recodeAsPNG(const uint8_t* data, size_t length, int maxSide, bool toRGB, std::vector<uint8_t>& png,
+                            std::string& why);
+    // Starts the decoders (main thread; the other operations do it themselves when needed).
+    static void initDecoders();
+
     // The format the data was recognised as (Unknown when it is none of those accepted).
     static Format detectFormat(const uint8_t* data, size_t length);
 

@@ -59,15 +59,19 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return regularFileExists(fullPathForFilename(path));
 }
 
-bool FileUtils::getFileData(const std::string& path, std::vector<uint8_t>& out) const {
+bool FileUtils::getFileData(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) const {
     out.clear();
     std::string full = fullPathForFilename(path);
     FILE* f = std::fopen(full.c_str(), "rb");
     if (!f) return false;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
+    bool tooLong = false;
+    while (!tooLong && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        tooLong = n > maxBytes - out.size();
+        if (!tooLong) out.insert(out.end(), buf, buf + n);
+    }
+    bool ok = !std::ferror(f) && !tooLong;
     std::fclose(f);
     if (!ok) out.clear();
     return ok;

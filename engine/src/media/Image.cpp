@@ -136,50 +136,118 @@ Image::Format Image::detectFormat(const uint8_t* d, size_t n) {
     return Format::Unknown;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t length) {
+bool Image::readDimensions(const uint8_t* data, size_t length, int& width, int& height) {
     const Format format = detectFormat(data, length);
-    if (format == Format::Unknown) {
-        log("Image: data is not a PNG, JPEG or TIFF picture");
-        return false;
-    }
-    if (length > size_t(INT32_MAX)) return false;
     uint32_t w = 0, h = 0;
     bool sized = false;
     if (format == Format::PNG) sized = pngSize(data, length, w, h);
     if (format == Format::JPEG) sized = jpegSize(data, length, w, h);
     if (format == Format::TIFF) sized = tiffSize(data, length, w, h);
-    if (!sized) {
-        log("Image: damaged picture header");
-        return false;
-    }
-    if ((w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide))) {
-        log("Image: refusing a picture of %u x %u pixels", w, h);
-        return false;
-    }
-    detail::initImageDecoders();
+    if (!sized || w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
 
+namespace {
+
+// Decodes a picture of at most maxSide pixels a side into an RGBA surface. Touches no engine
+// object and does not log (it may run on a worker thread); the reason of a failure goes to why.
+SurfacePtr decodeRGBA(const uint8_t* data, size_t length, int maxSide, Image::Format& format, std::string& why) {
+    format = Image::detectFormat(data, length);
+    if (format == Image::Format::Unknown) {
+        why = "data is not a PNG, JPEG or TIFF picture";
+        return nullptr;
+    }
+    if (length > size_t(INT32_MAX)) {
+        why = "picture data too long";
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    if (!Image::readDimensions(data, length, w, h)) {
+        why = "damaged picture header";
+        return nullptr;
+    }
+    // Checked before decoding: a small file can declare a picture of gigabytes.
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        why = "refusing a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
-    if (!rw) return false;
+    if (!rw) {
+        why = SDL_GetError();
+        return nullptr;
+    }
     SDL_Surface* raw = nullptr;
     switch (format) {
-        case Format::PNG: raw = IMG_LoadPNG_RW(rw); break;
-        case Format::JPEG: raw = IMG_LoadJPG_RW(rw); break;
-        case Format::TIFF: raw = IMG_LoadTIF_RW(rw); break;
+        case Image::Format::PNG: raw = IMG_LoadPNG_RW(rw); break;
+        case Image::Format::JPEG: raw = IMG_LoadJPG_RW(rw); break;
+        case Image::Format::TIFF: raw = IMG_LoadTIF_RW(rw); break;
         default: break;
     }
     SDL_RWclose(rw);
     SurfacePtr decoded(raw);
     if (!decoded) {
-        log("Image: cannot decode the picture (%s)", IMG_GetError());
-        return false;
+        why = std::string("cannot decode the picture (") + IMG_GetError() + ")";
+        return nullptr;
     }
-    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide) {
-        log("Image: refusing a picture of %d x %d pixels", decoded->w, decoded->h);
-        return false;
+    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > maxSide || decoded->h > maxSide) {
+        why = "refusing a picture of " + std::to_string(decoded->w) + " x " + std::to_string(decoded->h) + " pixels";
+        return nullptr;
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) why = std::string("cannot convert the picture (") + SDL_GetError() + ")";
+    return rgba;
+}
+
+// Encodes a surface as PNG into memory, optionally without its alpha channel.
+bool encodePNG(SDL_Surface* source, bool toRGB, std::vector<uint8_t>& out) {
+    SurfacePtr converted;
+    SDL_Surface* surface = source;
+    if (toRGB) {
+        converted.reset(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGB24, 0));
+        if (!converted) return false;
+        surface = converted.get();
+    }
+    MemorySink sink;
+    SDL_RWops* mem = SDL_AllocRW();
+    if (!mem) return false;
+    mem->type = SDL_RWOPS_UNKNOWN;
+    mem->size = MemorySink::size;
+    mem->seek = MemorySink::seek;
+    mem->read = MemorySink::read;
+    mem->write = MemorySink::write;
+    mem->close = MemorySink::close;
+    mem->hidden.unknown.data1 = &sink;
+    const int rc = IMG_SavePNG_RW(surface, mem, 1);
+    if (rc != 0 || sink.bytes.empty()) return false;
+    out = std::move(sink.bytes);
+    return true;
+}
+
+}  // namespace
+
+void Image::initDecoders() { detail::initImageDecoders(); }
+
+bool Image::recodeAsPNG(const uint8_t* data, size_t length, int maxSide, bool toRGB, std::vector<uint8_t>& png,
+                        std::string& why) {
+    Format format = Format::Unknown;
+    SurfacePtr rgba = decodeRGBA(data, length, maxSide, format, why);
+    if (!rgba) return false;
+    if (!encodePNG(rgba.get(), toRGB, png)) {
+        why = std::string("cannot encode the picture (") + IMG_GetError() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t length) {
+    detail::initImageDecoders();
+    Format format = Format::Unknown;
+    std::string why;
+    SurfacePtr rgba = decodeRGBA(data, length, kMaxSide, format, why);
     if (!rgba) {
-        log("Image: cannot convert the picture (%s)", SDL_GetError());
+        log("Image: %s", why.c_str());
         return false;
     }
     width_ = rgba->w;
@@ -239,27 +307,13 @@ bool Image::saveToFile(const std::string& path, bool toRGB) const {
         const_cast<uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4,
         SDL_PIXELFORMAT_RGBA32));
     if (!surface) return false;
-    if (toRGB) {
-        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB24, 0));
-        if (!surface) return false;
-    }
     // Encode into memory, then write the file in one atomic step.
-    MemorySink sink;
-    SDL_RWops* mem = SDL_AllocRW();
-    if (!mem) return false;
-    mem->type = SDL_RWOPS_UNKNOWN;
-    mem->size = MemorySink::size;
-    mem->seek = MemorySink::seek;
-    mem->read = MemorySink::read;
-    mem->write = MemorySink::write;
-    mem->close = MemorySink::close;
-    mem->hidden.unknown.data1 = &sink;
-    const int rc = IMG_SavePNG_RW(surface.get(), mem, 1);
-    if (rc != 0 || sink.bytes.empty()) {
+    std::vector<uint8_t> png;
+    if (!encodePNG(surface.get(), toRGB, png)) {
         log("Image: cannot encode %s (%s)", full.c_str(), IMG_GetError());
         return false;
     }
-    if (!FileUtils::writeFileAtomically(full, sink.bytes.data(), sink.bytes.size())) {
+    if (!FileUtils::writeFileAtomically(full, png.data(), png.size())) {
         log("Image: cannot write %s", full.c_str());
         return false;
     }

@@ -30,6 +30,7 @@ void HttpClient::send(HttpRequest* request) {
     job->data = request->getRequestData();
     job->connectTimeoutSeconds = connectTimeout_;
     job->readTimeoutSeconds = readTimeout_;
+    job->maxBodyBytes = request->getMaxResponseBytes();
     inFlight_[job->id] = request;
 
     if (!transport_) {
@@ -48,6 +49,12 @@ void HttpClient::deliver(uint64_t id, const std::shared_ptr<detail::HttpJob>& jo
     Ref<HttpRequest> request = found->second;
     inFlight_.erase(found);
 
+    // Every transport stops reading at the limit; what one still handed over is refused here.
+    if (job->maxBodyBytes && job->body.size() > job->maxBodyBytes) {
+        job->body.clear();
+        job->succeeded = false;
+        job->error = "answer larger than " + std::to_string(job->maxBodyBytes) + " bytes";
+    }
     Ref<HttpResponse> response = HttpResponse::create(request);
     response->setSucceed(job->succeeded);
     response->setResponseCode(job->code);

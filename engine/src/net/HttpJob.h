@@ -20,10 +20,12 @@ struct HttpJob {
     std::vector<char> data;
     long connectTimeoutSeconds = 0;
     long readTimeoutSeconds = 0;
+    size_t maxBodyBytes = 0;  // 0: no limit
 
     bool succeeded = false;
     long code = 0;
     std::vector<char> body;
+    bool bodyTooLong = false;
     std::vector<char> header;
     std::string error;
 };

@@ -17,6 +17,18 @@ size_t appendBytes(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
+// The body, up to the job's limit: a shorter count than given makes curl stop with a write error.
+size_t appendBody(char* data, size_t size, size_t count, void* out) {
+    auto* job = static_cast<HttpJob*>(out);
+    const size_t n = size * count;
+    if (job->maxBodyBytes && job->body.size() + n > job->maxBodyBytes) {
+        job->bodyTooLong = true;
+        return 0;
+    }
+    job->body.insert(job->body.end(), data, data + n);
+    return n;
+}
+
 // Called by curl about once a second and on every chunk; non-zero aborts the transfer.
 int checkAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
@@ -68,8 +80,12 @@ void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &job.body);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &job);
+    if (job.maxBodyBytes) {
+        // A server that announces a longer body is refused before any of it is read.
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBodyBytes));
+    }
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, appendBytes);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &job.header);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -95,6 +111,11 @@ void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
     CURLcode result = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &job.code);
     if (result != CURLE_OK) {
+        if (job.bodyTooLong || result == CURLE_FILESIZE_EXCEEDED) {
+            job.body.clear();
+            job.error = "answer larger than " + std::to_string(job.maxBodyBytes) + " bytes";
+            return;
+        }
         job.error = errorText[0] ? errorText : curl_easy_strerror(result);
         return;
     }
