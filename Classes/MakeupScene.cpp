@@ -210,23 +210,35 @@ void MakeupScene::addProgressBar() { moveInProgressBarV(); }
 
 void MakeupScene::touchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    const Point p = background->convertToNodeSpace(touches[0]->getLocation());
     if (pointingArrow) {
         pointingArrow->stopAllActions();
         pointingArrow->setVisible(false);
     }
-    if (mode == MakeupBlush && blushBrush && blushBrush->boundingBox().containsPoint(p)) isTouching = true;
-    if (mode == MakeupEyeShadow && eyeShadowBrush && eyeShadowBrush->boundingBox().containsPoint(p)) isTouching = true;
+    // The brush belongs to the finger that took it until that finger lifts.
+    if (brushOwner.isHeld()) return;
+    for (Touch* touch : touches) {
+        const Point p = background->convertToNodeSpace(touch->getLocation());
+        if (mode == MakeupBlush && blushBrush && blushBrush->boundingBox().containsPoint(p)) isTouching = true;
+        if (mode == MakeupEyeShadow && eyeShadowBrush && eyeShadowBrush->boundingBox().containsPoint(p)) isTouching = true;
+        if (isTouching) {
+            brushOwner.take(touch);
+            return;
+        }
+    }
 }
 
 void MakeupScene::touchesMoved(const std::vector<Touch*>& touches) {
-    if (touches.empty() || !isTouching) return;
-    const Point p = background->convertToNodeSpace(touches[0]->getLocation());
+    Touch* owner = brushOwner.find(touches);
+    if (!owner || !isTouching) return;
+    const Point p = background->convertToNodeSpace(owner->getLocation());
     if (mode == MakeupBlush) paint(blushBrush, blushPicture, p);
     else if (mode == MakeupEyeShadow) paint(eyeShadowBrush, eyeShadowPicture, p);
 }
 
-void MakeupScene::touchesEnded(const std::vector<Touch*>&) {
+void MakeupScene::touchesEnded(const std::vector<Touch*>& touches) {
+    // Another finger lifting leaves the stroke of the one holding the brush going.
+    if (brushOwner.isHeld() && !brushOwner.find(touches)) return;
+    brushOwner.letGo();
     if (mode == MakeupBlush || mode == MakeupEyeShadow || mode == MakeupLipstick) isTouching = false;
 }
 

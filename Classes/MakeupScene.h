@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/Touch.h"
 
 #include "BaseScene.h"
 #include "ItemGrid.h"
@@ -31,6 +32,8 @@ public:
     lb::Ref<lb::Sprite> pointingArrow;
     int32_t mode = 0;
     bool isTouching = false;
+    // The finger whose drag set isTouching.
+    lb::TouchOwner brushOwner;
     lb::Ref<lb::Array> categoryItems;
     lb::Ref<lb::Array> itemButtons;
     lb::Ref<lb::Sprite> face, eyeBlink, eyeMakeup, defaultLips, towel, table;

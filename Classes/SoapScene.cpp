@@ -210,11 +210,20 @@ Point SoapScene::toBackground(Touch* touch) const { return background->convertTo
 
 void SoapScene::touchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    Point p = toBackground(touches[0]);
     if (pointingArrow) {
         pointingArrow->stopAllActions();
         pointingArrow->setVisible(false);
     }
+    // A tool belongs to the finger that took it until that finger lifts.
+    if (toolOwner.isHeld()) return;
+    for (Touch* touch : touches) {
+        takeTool(toBackground(touch));
+        if (isTouching) toolOwner.take(touch);
+        if (isTouching || !touchEnabled_) return;
+    }
+}
+
+void SoapScene::takeTool(const Point& p) {
     switch (mode) {
         case FacialWash:
         case FacialRinse:
@@ -256,8 +265,10 @@ void SoapScene::touchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void SoapScene::touchesMoved(const std::vector<Touch*>& touches) {
-    if (touches.empty()) return;
-    Point p = toBackground(touches[0]);
+    // Only the finger holding the tool moves it.
+    Touch* owner = toolOwner.find(touches);
+    if (!owner) return;
+    Point p = toBackground(owner);
     switch (mode) {
         case FacialWash:
             if (isTouching) washStep(p, dirt);
@@ -279,7 +290,10 @@ void SoapScene::touchesMoved(const std::vector<Touch*>& touches) {
     }
 }
 
-void SoapScene::touchesEnded(const std::vector<Touch*>&) {
+void SoapScene::touchesEnded(const std::vector<Touch*>& touches) {
+    // Another finger lifting leaves the stroke of the one holding the tool going.
+    if (toolOwner.isHeld() && !toolOwner.find(touches)) return;
+    toolOwner.letGo();
     sound()->stopEffect();
     isTouching = false;
     if (mode == FacialWash || mode == FacialRinse) stopWater();
@@ -290,6 +304,7 @@ void SoapScene::endDrag(bool disableTouch) {
     // the flag; a drag of one step must not carry over into the next.
     if (disableTouch) setTouchEnabled(false);
     isTouching = false;
+    toolOwner.letGo();
 }
 
 void SoapScene::stopWater() {

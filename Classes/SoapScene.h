@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Touch.h"
 
 #include "BaseScene.h"
 
@@ -28,6 +29,8 @@ public:
     lb::Ref<lb::Sprite> pointingArrow;
     int32_t mode = FacialStart;
     bool isTouching = false;
+    // The finger whose drag set isTouching.
+    lb::TouchOwner toolOwner;
     int32_t maskCount = 0;
     int32_t creamCount = 0;
     bool pimplePopped[6] = {false, false, false, false, false, false};
@@ -63,6 +66,8 @@ public:
 protected:
     SoapScene() = default;
     lb::Point toBackground(lb::Touch* touch) const;
+    // Touch began at a point of the background: takes the current step's tool when it is there.
+    void takeTool(const lb::Point& point);
     void popIn(lb::Node* tool);
     void showArrowAgain();
     void stopWater();

@@ -1,0 +1,164 @@
+// A tool belongs to the finger that took it: a second finger, even one put down on the tool
+// itself, neither moves it nor ends the stroke. Fingers arrive through the host's touch entry.
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/HostEntry.h"
+#include "support/MakeoverFixture.h"
+
+using namespace lb;
+
+namespace {
+
+struct Held {
+    Node* tool = nullptr;
+    std::function<bool()> stroking;  // the scene's drag is on
+    bool reached = false;            // the scene is at the tool's step
+};
+
+struct ToolCase {
+    const char* name;
+    std::function<Held(lbtest::MakeoverFixture&)> reach;  // brings a scene to the step
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolFingersTest : public lbtest::MakeoverFixture, public ::testing::WithParamInterface<ToolCase> {
+public:
+    // The fixture's helpers drive the steps before the one under test.
+    using MakeoverFixture::advance;
+    using MakeoverFixture::paintMask;
+    using MakeoverFixture::popPimples;
+    using MakeoverFixture::rinseFace;
+    using MakeoverFixture::tapGridButton;
+    using MakeoverFixture::tapNode;
+    using MakeoverFixture::washFace;
+    template <class T>
+    T* enter() {
+        return start<T>(&T::scene);
+    }
+
+protected:
+    // A finger's event in host pixels (origin top-left), as the hosts send it.
+    static void fingerDown(int id, const Point& p) { entry::touchesBegin(id, p.x, p.y); }
+    static void fingerMove(int id, const Point& p) { entry::touchesMove({{id, p.x, p.y}}); }
+    static void fingerUp(int id, const Point& p) { entry::touchesEnd(id, p.x, p.y); }
+};
+
+Held facial(SoapScene* s, Node* tool, int32_t step) {
+    return {tool, [s] { return s->isTouching; }, s->mode == step};
+}
+
+const ToolCase kTools[] = {
+    {"Shower",
+     [](lbtest::MakeoverFixture& f) {
+         auto& t = static_cast<ToolFingersTest&>(f);
+         SoapScene* s = t.enter<SoapScene>();
+         t.advance(1.5);
+         return facial(s, s->shower, SoapScene::FacialWash);
+     }},
+    {"MaskBrush",
+     [](lbtest::MakeoverFixture& f) {
+         auto& t = static_cast<ToolFingersTest&>(f);
+         SoapScene* s = t.enter<SoapScene>();
+         t.advance(1.5);
+         t.washFace(s);
+         return facial(s, s->maskBrush, SoapScene::FacialMask);
+     }},
+    {"PimplePopper",
+     [](lbtest::MakeoverFixture& f) {
+         auto& t = static_cast<ToolFingersTest&>(f);
+         SoapScene* s = t.enter<SoapScene>();
+         t.advance(1.5);
+         t.washFace(s);
+         t.paintMask(s);
+         t.rinseFace(s);
+         return facial(s, s->pimplePopper, SoapScene::FacialPimples);
+     }},
+    {"CreamBlob",
+     [](lbtest::MakeoverFixture& f) {
+         auto& t = static_cast<ToolFingersTest&>(f);
+         SoapScene* s = t.enter<SoapScene>();
+         t.advance(1.5);
+         t.washFace(s);
+         t.paintMask(s);
+         t.rinseFace(s);
+         t.popPimples(s);
+         t.tapNode(s->creamBottle);
+         t.advance(0.5);
+         return facial(s, s->creamBlob, SoapScene::FacialCream);
+     }},
+    {"BlushBrush",
+     [](lbtest::MakeoverFixture& f) {
+         auto& t = static_cast<ToolFingersTest&>(f);
+         MakeupScene* s = t.enter<MakeupScene>();
+         t.tapGridButton(s, 1);
+         t.advance(1.2);
+         return Held{s->blushBrush, [s] { return s->isTouching; }, s->mode == MakeupScene::MakeupBlush};
+     }},
+};
+
+TEST_P(ToolFingersTest, ASecondFingerNeitherMovesTheToolNorEndsTheStroke) {
+    Held held = GetParam().reach(*this);
+    ASSERT_TRUE(held.tool && held.reached);
+    Node* tool = held.tool;
+    const Point nudge(6, 0);  // small steps: the popper follows only a finger still on it
+
+    // The first finger takes the tool and moves it.
+    const Point start = hostCentre(tool);
+    fingerDown(0, start);
+    ASSERT_TRUE(held.stroking());
+    fingerMove(0, start + nudge);
+    const Point afterFirst = tool->getPosition();
+    ASSERT_NE(afterFirst, Point()) << "the tool is somewhere";
+
+    // A second finger comes down on the tool itself and moves: the tool stays where the first
+    // finger left it.
+    const Point on = hostCentre(tool);
+    fingerDown(1, on);
+    fingerMove(1, on + nudge);
+    fingerMove(1, on + nudge + nudge);
+    EXPECT_EQ(tool->getPosition(), afterFirst);
+    // It lifts: the first finger's stroke goes on.
+    fingerUp(1, on + nudge + nudge);
+    EXPECT_TRUE(held.stroking());
+    fingerMove(0, start + nudge + nudge);
+    EXPECT_NE(tool->getPosition(), afterFirst) << "the first finger still drags it";
+
+    // Only the first finger lifting ends the stroke.
+    fingerUp(0, start + nudge + nudge);
+    EXPECT_FALSE(held.stroking());
+}
+
+// A finger already resting on the screen (a palm on the table) when another takes the tool.
+using RestingFingerTest = ToolFingersTest;
+
+TEST_P(RestingFingerTest, LiftingTheRestingFingerLeavesTheToolHeld) {
+    Held held = GetParam().reach(*this);
+    ASSERT_TRUE(held.tool && held.reached);
+    const Point rest = host(held.tool->getParent(), Point(5, 5));  // an empty corner of the table
+    fingerDown(1, rest);
+    ASSERT_FALSE(held.stroking()) << "the resting finger took nothing";
+    const Point start = hostCentre(held.tool);
+    fingerDown(0, start);
+    ASSERT_TRUE(held.stroking());
+    fingerUp(1, rest);
+    EXPECT_TRUE(held.stroking());
+    const Point before = held.tool->getPosition();
+    fingerMove(0, start + Point(6, 0));
+    EXPECT_NE(held.tool->getPosition(), before);
+    fingerUp(0, start + Point(6, 0));
+    EXPECT_FALSE(held.stroking());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolFingersTest, ::testing::ValuesIn(kTools),
+                         [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+// On the pimple step any touch holds the popper, so a resting finger would be the one holding it.
+INSTANTIATE_TEST_SUITE_P(Tools, RestingFingerTest,
+                         ::testing::Values(kTools[0], kTools[1], kTools[3], kTools[4]),
+                         [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
