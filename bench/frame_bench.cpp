@@ -1,6 +1,7 @@
 // Frame cost (update + draw) of a busy screen on the headless software renderer, beside the
-// cost of drawing the very same quads with bare SDL calls in the same run: the limit of the
-// backend. Counters: engine_ms and bare_ms per frame (mean), ratio = engine / bare.
+// cost of drawing the very same quads with bare SDL calls in the same run, naive and optimised
+// (BareReplay.h), in alternating order: the limit of the backend. Counters: engine_ms, naive_ms,
+// opt_ms per frame (mean), ratio_naive and ratio_opt = engine / bare.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "BareReplay.h"
 
 using namespace lb;
 
@@ -37,41 +39,6 @@ Texture2D* discTexture(int size) {
     Image* image = Image::create();
     image->initWithRawData(rgba.data(), size, size);
     return Texture2D::createWithImage(image);
-}
-
-// Passes drawing on and keeps a copy of what one frame drew.
-class RecordingRenderer : public Renderer {
-public:
-    struct Call {
-        Texture2D* texture;
-        std::vector<SDL_Vertex> vertices;
-        BlendMode blend;
-    };
-    explicit RecordingRenderer(Renderer& inner, int height) : inner_(inner), height_(height) {}
-    void beginFrame(const Color4B& c) override { inner_.beginFrame(c); }
-    void endFrame() override { inner_.endFrame(); }
-    void drawTriangles(Texture2D* t, const Vertex* v, int n, BlendMode b) override {
-        Call call{t, {}, b};
-        for (int i = 0; i < n; ++i)
-            call.vertices.push_back(SDL_Vertex{{v[i].x, height_ - v[i].y},
-                                               {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
-                                               {v[i].u, v[i].v}});
-        calls.push_back(std::move(call));
-        inner_.drawTriangles(t, v, n, b);
-    }
-    void pushClip(const Rect& r) override { inner_.pushClip(r); }
-    void popClip() override { inner_.popClip(); }
-    bool readPixels(int& w, int& h, std::vector<uint8_t>& p) override { return inner_.readPixels(w, h, p); }
-    std::vector<Call> calls;
-
-private:
-    Renderer& inner_;
-    float height_;
-};
-
-SDL_BlendMode sdlBlend(BlendMode b) {
-    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                    : b == BlendMode::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
 // 200 rotated, scaled, tinted sprites with actions and two particle systems of 150 particles.
@@ -119,9 +86,11 @@ Scene* busyScene(float w, float h) {
     return scene;
 }
 
-// A screen as the game draws it: a 768 x 1024 background scaled to the window height,
-// 30 untransformed items on it and 20 rotated ones.
+// A screen as the game draws it: the game's content scale (1024 art pixels span the window
+// height, so every picture is drawn scaled by height / 1024), a 768 x 1024 background, 30 upright
+// items on it and 20 turning ones.
 Scene* dressUpScene(float w, float h) {
+    Director::shared().setContentScaleFactor(1024 / h);
     Scene* scene = Scene::create();
     std::vector<uint8_t> rgba(768 * 1024 * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {
@@ -132,7 +101,6 @@ Scene* dressUpScene(float w, float h) {
     Image* image = Image::create();
     image->initWithRawData(rgba.data(), 768, 1024);
     Sprite* background = Sprite::createWithTexture(Texture2D::createWithImage(image));
-    background->setScale(h / 1024);
     background->setPosition(w / 2, h / 2);
     scene->addChild(background);
     Texture2D* disc = discTexture(96);
@@ -150,6 +118,7 @@ void measureAgainstBareSdl(benchmark::State& state, Scene* (*makeScene)(float, f
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Director& d = Director::shared();
     d.reset();
+    d.setContentScaleFactor(1);
     DisplayOptions options;
     options.width = w;
     options.height = h;
@@ -166,46 +135,45 @@ void measureAgainstBareSdl(benchmark::State& state, Scene* (*makeScene)(float, f
     for (int i = 0; i < 240; ++i) d.mainLoop(1.0f / 60);
     d.setDrawingEnabled(true);
 
-    // The quads of one frame, for the bare replay.
-    RecordingRenderer recorder(display->getRenderer(), h);
+    // The quads of one frame, for the bare drawings.
+    bench::RecordingRenderer recorder(display->getRenderer(), h);
     d.setRenderer(&recorder);
     d.mainLoop(1.0f / 60);
     d.setRenderer(&display->getRenderer());
-    std::vector<SDL_Texture*> textures;
-    for (auto& call : recorder.calls) textures.push_back(call.texture ? call.texture->getSDLTexture() : nullptr);
     SDL_Renderer* sdl = display->getSDLRenderer();
+    bench::OptimisedReplay optimised(sdl);
+    optimised.prepare(recorder);
+    optimised.prepare(recorder);  // seen in two frames: its copies are made
 
     using Clock = std::chrono::steady_clock;
-    double engine = 0, bare = 0;
+    double engine = 0, naive = 0, opt = 0;
+    long turn = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         d.mainLoop(1.0f / 60);
         display->present();  // runs SDL's queued drawing
         const auto t1 = Clock::now();
         state.PauseTiming();
-        const auto b0 = Clock::now();
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (size_t i = 0; i < recorder.calls.size(); ++i) {
-            const auto& call = recorder.calls[i];
-            if (textures[i]) SDL_SetTextureBlendMode(textures[i], sdlBlend(call.blend));
-            else SDL_SetRenderDrawBlendMode(sdl, sdlBlend(call.blend));
-            SDL_RenderGeometry(sdl, textures[i], call.vertices.data(),
-                               static_cast<int>(call.vertices.size()), nullptr, 0);
+        for (int k = 0; k < 2; ++k) {
+            const bool naiveNow = (k == 0) == (turn % 2 == 0);
+            const auto b0 = Clock::now();
+            if (naiveNow) bench::drawNaive(sdl, recorder, [] {});
+            else optimised.draw(recorder, [] {});
+            (naiveNow ? naive : opt) += std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
         }
-        SDL_RenderPresent(sdl);
-        const auto b1 = Clock::now();
+        ++turn;
         state.ResumeTiming();
         engine += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bare += std::chrono::duration<double, std::milli>(b1 - b0).count();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = engine / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? engine / bare : 0;
+    state.counters["naive_ms"] = naive / n;
+    state.counters["opt_ms"] = opt / n;
+    state.counters["ratio_naive"] = naive > 0 ? engine / naive : 0;
+    state.counters["ratio_opt"] = opt > 0 ? engine / opt : 0;
     state.counters["draw_calls"] = static_cast<double>(recorder.calls.size());
     d.reset();
+    d.setContentScaleFactor(1);
     TextureCache::shared().removeAllTextures();
     display.reset();
 }

@@ -2,23 +2,30 @@
 // software renderer, beside the cost of drawing the very same quads (and clips) with bare SDL
 // calls right after each frame; and, in a second pass, the update-only cost (drawing off).
 //
-//   playthrough_bench            runs every configuration, each in a fresh process
+//   playthrough_bench [--runs N] [WxH...]  drawing at each size (540x960 and 1080x1920 by
+//                                default) N times, each in a fresh process, with the medians of
+//                                the ratios over the runs; then the update-only pass
 //   playthrough_bench WxH draw   one configuration: per-screen table on standard output
 //   playthrough_bench WxH update
-//   playthrough_bench --window   the same drawing in a real window with the default renderer
-//                                (run under Xvfb: opengl on llvmpipe), vsync off
+//   playthrough_bench --window [--runs N] [WxH...]  the same drawing in a real window with the
+//                                default renderer (run under Xvfb: opengl on llvmpipe), vsync off
 //   playthrough_bench WxH draw window
 //   playthrough_bench --scenes   from the main menu's Play to the character selection, and from
 //                                the selection's tap to the facial scene, beside bare SDL loading
 //                                the same pictures (headless, then windowed when $DISPLAY is set)
 //   playthrough_bench WxH scenes [window]
 //
-// Per screen: frames seen, mean engine ms per frame (update + draw + present), mean bare ms,
-// ratio of the sums, and the busiest frame (the costliest one: particles running, grid sliding
-// in, the photo frame spinning) with its bare cost and quad count, the costliest frame, and
-// input_ms: the longest handling of the autoplay's touches in one frame, which for the tap that
-// leaves a screen is the building of the next one (from the main menu's Play to the character
-// selection, and so on). Times are wall-clock on a shared machine: the ratio is the figure.
+// Per screen: frames timed, mean engine ms per frame (update + draw + present), mean ms of the
+// naive and of the optimised bare drawing (BareReplay.h: the same quads drawn right after, in
+// alternating order), the engine's ratio to each; the 95th percentile of the engine's frames
+// beside the optimised drawing's (a busy moment: particles running, the grid sliding in), the
+// quads of that frame, the costliest frame; and how far each bare drawing's pixels were from
+// the game's frame on every 16th frame (drawn for that alone, untimed): the largest channel
+// difference / the share of pixels off by more than 2. Times are wall-clock on a shared machine:
+// the ratio is the figure.
+// The update pass: touch handling and update (drawing off) per frame: mean of the update,
+// 95th percentile and worst of both together, the longest touch handling (a tap that leaves a
+// screen builds the next one right there), and the frames over 1 ms.
 //
 // Screen changes (--scenes): first_ms from the start of the frame whose tap asks for the new
 // scene to the end of the first frame drawn with it (its transition begun; build_ms of that is
@@ -60,131 +67,58 @@
 #include "engine/TextureCache.h"
 #include "engine/TransitionScene.h"
 #include "engine/Texture2D.h"
+#include "BareReplay.h"
 
 using namespace lb;
 
 namespace {
 
-SDL_BlendMode sdlBlend(BlendMode b) {
-    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : b == BlendMode::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-}
-
-// Waits until what was drawn and presented is really done: llvmpipe works behind the GL calls
-// (a no-op on the software renderer, which draws as it is asked).
-void finishDrawing(SDL_Renderer* sdl) {
-    using GlFinish = void (*)();
-    static GlFinish glFinish = nullptr;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(sdl, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0)
-            glFinish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-    }
-    SDL_RenderFlush(sdl);
-    if (glFinish) glFinish();
-}
-
-// Passes drawing on and keeps what one frame drew, as bare SDL would be asked to draw it.
-class RecordingRenderer : public Renderer {
-public:
-    struct Call {
-        enum Kind { Triangles, PushClip, PopClip } kind;
-        SDL_Texture* texture = nullptr;
-        BlendMode blend = BlendMode::Alpha;
-        std::vector<SDL_Vertex> vertices;
-        SDL_Rect clip{};
-    };
-    RecordingRenderer(Renderer& inner, int height) : inner_(inner), height_(static_cast<float>(height)) {}
-    void beginFrame(const Color4B& c) override { inner_.beginFrame(c); }
-    void endFrame() override { inner_.endFrame(); }
-    void drawTriangles(Texture2D* t, const Vertex* v, int n, BlendMode b) override {
-        Call call{Call::Triangles, t ? t->getSDLTexture() : nullptr, b, {}, {}};
-        call.vertices.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            call.vertices.push_back(SDL_Vertex{{v[i].x, height_ - v[i].y},
-                                               {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
-                                               {v[i].u, v[i].v}});
-        calls.push_back(std::move(call));
-        quads += n / 6;
-        inner_.drawTriangles(t, v, n, b);
-    }
-    void pushClip(const Rect& r) override {
-        Call call{Call::PushClip, nullptr, BlendMode::Alpha, {}, {}};
-        call.clip = SDL_Rect{static_cast<int>(r.origin.x), static_cast<int>(height_ - r.origin.y - r.size.height),
-                             static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
-        calls.push_back(call);
-        inner_.pushClip(r);
-    }
-    void popClip() override {
-        calls.push_back(Call{Call::PopClip, nullptr, BlendMode::Alpha, {}, {}});
-        inner_.popClip();
-    }
-    bool readPixels(int& w, int& h, std::vector<uint8_t>& p) override { return inner_.readPixels(w, h, p); }
-
-    void clear() {
-        calls.clear();
-        quads = 0;
-    }
-    std::vector<Call> calls;
-    long quads = 0;
-
-private:
-    Renderer& inner_;
-    float height_;
-};
-
-// The same frame drawn with bare SDL calls.
-void replay(SDL_Renderer* sdl, const std::vector<RecordingRenderer::Call>& calls) {
-    // Bare SDL draws straight to the window, as the engine does unless it keeps its frames.
-    SDL_Texture* target = SDL_GetRenderTarget(sdl);
-    if (target) SDL_SetRenderTarget(sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    std::vector<SDL_Rect> clips;
-    for (const auto& call : calls) {
-        if (call.kind == RecordingRenderer::Call::PushClip) {
-            clips.push_back(call.clip);
-            SDL_RenderSetClipRect(sdl, &clips.back());
-        } else if (call.kind == RecordingRenderer::Call::PopClip) {
-            if (!clips.empty()) clips.pop_back();
-            SDL_RenderSetClipRect(sdl, clips.empty() ? nullptr : &clips.back());
-        } else {
-            if (call.texture) SDL_SetTextureBlendMode(call.texture, sdlBlend(call.blend));
-            else SDL_SetRenderDrawBlendMode(sdl, sdlBlend(call.blend));
-            SDL_RenderGeometry(sdl, call.texture, call.vertices.data(), static_cast<int>(call.vertices.size()), nullptr, 0);
-        }
-    }
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_RenderPresent(sdl);
-    finishDrawing(sdl);
-    if (target) SDL_SetRenderTarget(sdl, target);
-}
+using bench::finishDrawing;
+using bench::RecordingRenderer;
 
 struct FrameCost {
-    double engine, bare;
-    long quads;
+    double engine = 0, naive = 0, optimised = 0;
+    double input = 0;  // the autoplay's touches handled before the frame
+    long quads = 0;
 };
 
-// The frames of one screen: sums, and the busiest moment taken as the frame at the 95th
-// percentile of engine cost (the very costliest are one-off picture loads, not the screen's
-// animation), beside the costliest.
+double percentile(std::vector<double> v, int p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(p) / 100)];
+}
+
+// The timed frames of one screen, and how far the bare drawings' pixels were from the game's
+// on the frames checked.
 struct ScreenCost {
     std::vector<FrameCost> frames;
-    double engine = 0, bare = 0;
-    // Longest handling of the autoplay's touches in one frame: a tap that leaves the screen
-    // builds the next one (its pictures loaded) right there.
-    double input = 0;
-    FrameCost busiest() const {
+    bench::PixelDiff naivePixels, optimisedPixels;
+    int checked = 0;
+    double sum(double FrameCost::*field) const {
+        double total = 0;
+        for (const FrameCost& f : frames) total += f.*field;
+        return total;
+    }
+    double p95(double FrameCost::*field) const {
+        std::vector<double> v;
+        for (const FrameCost& f : frames) v.push_back(f.*field);
+        return percentile(v, 95);
+    }
+    double worst(double FrameCost::*field) const {
+        double m = 0;
+        for (const FrameCost& f : frames) m = std::max(m, f.*field);
+        return m;
+    }
+    // Update frames: touch handling and update together.
+    std::vector<double> updates() const {
+        std::vector<double> v;
+        for (const FrameCost& f : frames) v.push_back(f.engine + f.input);
+        return v;
+    }
+    long quadsAtP95() const {
         std::vector<FrameCost> sorted = frames;
         std::sort(sorted.begin(), sorted.end(), [](const FrameCost& a, const FrameCost& b) { return a.engine < b.engine; });
-        return sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-    }
-    double costliest() const {
-        double m = 0;
-        for (const FrameCost& f : frames) m = std::max(m, f.engine);
-        return m;
+        return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)].quads;
     }
 };
 
@@ -320,6 +254,8 @@ int runOne(int w, int h, Mode mode, bool window) {
                                       -1, 0, keysBefore, {}, 0});
         pending = &changes.back();
     };
+    bench::OptimisedReplay optimised(sdl);
+    std::vector<uint8_t> gamePixels, naivePixels, optimisedPixels;
     for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded(); ++frame) {
         if (mode == Mode::Scenes && !pending) keysBefore = pictureKeys();
         const auto i1 = Clock::now();
@@ -328,10 +264,19 @@ int runOne(int w, int h, Mode mode, bool window) {
         const double input = std::chrono::duration<double, std::milli>(Clock::now() - i1).count();
         clock += dt;
         const std::string screen = autoplay.screens().empty() ? "start" : autoplay.screens().back();
+        if (!costs.count(screen)) order.push_back(screen);
+        ScreenCost& c = costs[screen];
+        // Every 16th frame of a screen is drawn for its pixels only, untimed: the game's frame
+        // read back before it is shown, then both bare drawings of it.
+        const bool check = replayFrames && (c.frames.size() + static_cast<size_t>(c.checked)) % 16 == 8;
         recorder.clear();
         if (draw) d.setRenderer(&recorder);
         const auto t0 = Clock::now();
         d.mainLoop(dt);
+        if (check) {
+            int gw = 0, gh = 0;
+            if (!display->getRenderer().readPixels(gw, gh, gamePixels)) gamePixels.clear();
+        }
         if (draw) display->present();
         if (window && draw) finishDrawing(sdl);
         const auto t1 = Clock::now();
@@ -344,7 +289,8 @@ int runOne(int w, int h, Mode mode, bool window) {
                     if (pending->firstFrame < 0) {
                         pending->firstFrame = ms;
                         const auto b0 = Clock::now();
-                        replay(sdl, recorder.calls);
+                        optimised.prepare(recorder);
+                        optimised.draw(recorder, [] {});
                         pending->firstBare = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
                     }
                     ++pending->frames;
@@ -359,19 +305,55 @@ int runOne(int w, int h, Mode mode, bool window) {
             }
             noteChange(t1);  // asked for by something the frame ran (a scheduled callback)
         }
-        double bare = 0;
+        FrameCost cost;
+        cost.engine = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        cost.input = input;
+        cost.quads = recorder.quads;
         if (replayFrames) {
-            const auto b0 = Clock::now();
-            replay(sdl, recorder.calls);
-            bare = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
+            optimised.prepare(recorder);
+            if (check) {
+                bench::drawNaive(sdl, recorder, [&] { naivePixels = bench::readTarget(sdl, w, h); });
+                optimised.draw(recorder, [&] { optimisedPixels = bench::readTarget(sdl, w, h); });
+                if (const char* dump = std::getenv("PLAYTHROUGH_DUMP_DIR")) {
+                    // Looking at a difference: the three frames side by side as PNGs.
+                    const std::string base = std::string(dump) + "/" + std::to_string(frame);
+                    std::vector<uint8_t> diff = gamePixels;
+                    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+                    for (size_t i = 0; i + 3 < diff.size() && diff.size() == optimisedPixels.size(); i += 4) {
+                        int worst = 0;
+                        for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(gamePixels[i + k]) - int(optimisedPixels[i + k])));
+                        if (worst > 2) {
+                            diff[i] = 255, diff[i + 1] = 0, diff[i + 2] = 0;
+                            const int x = static_cast<int>(i / 4) % w, y = static_cast<int>(i / 4) / w;
+                            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                        }
+                    }
+                    std::fprintf(stderr, "frame %ld %s: optimised differs in %d,%d..%d,%d\n", frame, screen.c_str(), x0, y0, x1, y1);
+                    for (auto* pixels : {&gamePixels, &naivePixels, &optimisedPixels, &diff}) {
+                        if (pixels->empty()) continue;
+                        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels->data(), w, h, 32, w * 4,
+                                                                            SDL_PIXELFORMAT_RGBA32);
+                        const char* name = pixels == &gamePixels ? "-game.png" : pixels == &naivePixels ? "-naive.png" : pixels == &diff ? "-diff.png" : "-opt.png";
+                        if (s) IMG_SavePNG(s, (base + name).c_str());
+                        SDL_FreeSurface(s);
+                    }
+                }
+                c.naivePixels.add(gamePixels, naivePixels, 2);
+                c.optimisedPixels.add(gamePixels, optimisedPixels, 2);
+                ++c.checked;
+                continue;
+            }
+            // Alternating which goes first, so neither always finds the caches warm.
+            for (int k = 0; k < 2; ++k) {
+                const bool naiveNow = (k == 0) == (frame % 2 == 0);
+                const auto b0 = Clock::now();
+                if (naiveNow) bench::drawNaive(sdl, recorder, [] {});
+                else optimised.draw(recorder, [] {});
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
+                (naiveNow ? cost.naive : cost.optimised) = ms;
+            }
         }
-        const double engine = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        if (!costs.count(screen)) order.push_back(screen);
-        ScreenCost& c = costs[screen];
-        c.frames.push_back(FrameCost{engine, bare, recorder.quads});
-        c.engine += engine;
-        c.bare += bare;
-        c.input = std::max(c.input, input);
+        c.frames.push_back(cost);
     }
     if (mode == Mode::Scenes) {
         // One line per change, read by the parent: name, engine ms to the first frame and to the
@@ -394,23 +376,38 @@ int runOne(int w, int h, Mode mode, bool window) {
                  autoplay.finished() ? "" : " (the play did not finish)", display->getDriverName().c_str(),
                  window ? " in a window, vsync off" : ", headless");
     if (draw) {
-        std::fprintf(out, "  %-20s %6s %9s %9s %6s | %8s %8s %6s %6s | %8s %8s\n", "screen", "frames", "engine_ms",
-                     "bare_ms", "ratio", "p95_ms", "its_bare", "ratio", "quads", "max_ms", "input_ms");
+        std::fprintf(out, "  %-20s %6s %9s %8s %8s %6s %6s | %7s %7s %6s %5s | %7s | %-11s %-11s\n", "screen",
+                     "frames", "engine_ms", "naive_ms", "opt_ms", "/naive", "/opt", "p95_ms", "opt_p95", "/opt",
+                     "quads", "max_ms", "px naive", "px opt");
     } else {
-        std::fprintf(out, "  %-20s %6s %9s %8s %8s %8s\n", "screen", "frames", "update_ms", "p95_ms", "max_ms",
-                     "input_ms");
+        std::fprintf(out, "  %-20s %6s %9s %8s %8s %8s %8s\n", "screen", "frames", "update_ms", "p95_ms", "max_ms",
+                     "input_ms", "over_1ms");
     }
     for (const std::string& screen : order) {
         const ScreenCost& c = costs[screen];
+        if (c.frames.empty()) continue;
         const double n = static_cast<double>(c.frames.size());
-        const FrameCost b = c.busiest();
+        const double engine = c.sum(&FrameCost::engine), naive = c.sum(&FrameCost::naive),
+                     opt = c.sum(&FrameCost::optimised);
         if (draw) {
-            std::fprintf(out, "  %-20s %6zu %9.3f %9.3f %6.2f | %8.3f %8.3f %6.2f %6ld | %8.3f %8.3f\n",
-                         screen.c_str(), c.frames.size(), c.engine / n, c.bare / n, c.bare > 0 ? c.engine / c.bare : 0,
-                         b.engine, b.bare, b.bare > 0 ? b.engine / b.bare : 0, b.quads, c.costliest(), c.input);
+            const double p95 = c.p95(&FrameCost::engine), optP95 = c.p95(&FrameCost::optimised);
+            char naivePx[32], optPx[32];
+            std::snprintf(naivePx, sizeof naivePx, "%d/%.2f%%", c.naivePixels.maxDelta, c.naivePixels.offPercent());
+            std::snprintf(optPx, sizeof optPx, "%d/%.2f%%", c.optimisedPixels.maxDelta, c.optimisedPixels.offPercent());
+            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %6.2f %6.2f | %7.3f %7.3f %6.2f %5ld | %7.3f | %-11s %-11s\n",
+                         screen.c_str(), c.frames.size(), engine / n, naive / n, opt / n, naive > 0 ? engine / naive : 0,
+                         opt > 0 ? engine / opt : 0, p95, optP95, optP95 > 0 ? p95 / optP95 : 0, c.quadsAtP95(),
+                         c.worst(&FrameCost::engine), naivePx, optPx);
+            // For the parent's medians over runs.
+            std::fprintf(out, "row\t%s\t%.4f\t%.4f\t%.4f\t%.4f\t%.4f\n", screen.c_str(), engine / n, naive / n, opt / n,
+                         p95, optP95);
         } else {
-            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %8.3f\n", screen.c_str(), c.frames.size(), c.engine / n,
-                         b.engine, c.costliest(), c.input);
+            const std::vector<double> updates = c.updates();
+            int over = 0;
+            for (double u : updates) over += u > 1.0;
+            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %8.3f %8d\n", screen.c_str(), c.frames.size(),
+                         c.sum(&FrameCost::engine) / n, percentile(updates, 95),
+                         *std::max_element(updates.begin(), updates.end()), c.worst(&FrameCost::input), over);
         }
     }
     std::fflush(out);
@@ -531,25 +528,78 @@ int sceneChanges(const char* self) {
     return status;
 }
 
+// Runs the drawing configuration `runs` times, each in a fresh process, shows each table, then
+// the medians over the runs of each screen's ratios.
+int drawRuns(const char* self, const std::string& size, bool window, int runs) {
+    struct Ratios {
+        std::vector<double> naive, optimised, p95;
+    };
+    std::map<std::string, Ratios> ratios;
+    std::vector<std::string> order;
+    int status = 0;
+    for (int r = 0; r < runs; ++r) {
+        std::string output;
+        std::vector<std::string> args{size, "draw"};
+        if (window) args.push_back("window");
+        if (runChild(self, args, true, &output) != 0) status = 1;
+        size_t at = 0;
+        while (at < output.size()) {
+            const size_t end = std::min(output.find('\n', at), output.size());
+            const std::string line = output.substr(at, end - at);
+            at = end + 1;
+            char name[128] = {0};
+            double engine = 0, naive = 0, opt = 0, p95 = 0, optP95 = 0;
+            if (std::sscanf(line.c_str(), "row\t%127[^\t]\t%lf\t%lf\t%lf\t%lf\t%lf", name, &engine, &naive, &opt, &p95,
+                            &optP95) == 6) {
+                if (!ratios.count(name)) order.push_back(name);
+                Ratios& q = ratios[name];
+                q.naive.push_back(naive > 0 ? engine / naive : 0);
+                q.optimised.push_back(opt > 0 ? engine / opt : 0);
+                q.p95.push_back(optP95 > 0 ? p95 / optP95 : 0);
+            } else {
+                std::printf("%s\n", line.c_str());
+            }
+        }
+        std::fflush(stdout);
+    }
+    if (runs > 1) {
+        std::printf("%s%s: medians of %d runs of the engine's frame cost against the bare drawings\n", size.c_str(),
+                    window ? " in a window" : " headless", runs);
+        std::printf("  %-20s %8s %8s %8s\n", "screen", "/naive", "/opt", "p95/opt");
+        for (const std::string& name : order)
+            std::printf("  %-20s %8.2f %8.2f %8.2f\n", name.c_str(), median(ratios[name].naive),
+                        median(ratios[name].optimised), median(ratios[name].p95));
+        std::fflush(stdout);
+    }
+    return status;
+}
+
 int main(int argc, char** argv) {
-    if (argc == 3 || argc == 4) {
+    if (argc >= 3 && argv[1][0] != '-') {
         int w = 0, h = 0;
-        if (std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
+        if (argc > 4 || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
         const Mode mode = std::strcmp(argv[2], "draw") == 0     ? Mode::Draw
                           : std::strcmp(argv[2], "scenes") == 0 ? Mode::Scenes
                                                                 : Mode::Update;
         return runOne(w, h, mode, argc == 4 && std::strcmp(argv[3], "window") == 0);
     }
     if (argc == 2 && std::strcmp(argv[1], "--scenes") == 0) return sceneChanges(argv[0]);
+    bool window = false;
+    int runs = 1;
+    std::vector<std::string> sizes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) window = true;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strchr(argv[i], 'x')) sizes.push_back(argv[i]);
+        else return 2;
+    }
+    if (sizes.empty()) sizes = {"540x960", "1080x1920"};
     // Every configuration in a fresh process: the game's state is process-wide.
-    std::vector<std::vector<std::string>> configs = {
-        {"540x960", "draw"}, {"1080x1920", "draw"}, {"540x960", "update"}, {"1080x1920", "update"}};
-    if (argc == 2 && std::strcmp(argv[1], "--window") == 0)
-        configs = {{"540x960", "draw", "window"}, {"1080x1920", "draw", "window"}};
-    else if (argc != 1)
-        return 2;
     int status = 0;
-    for (const auto& c : configs)
-        if (runChild(argv[0], c, false, nullptr) != 0) status = 1;
+    for (const std::string& size : sizes)
+        if (drawRuns(argv[0], size, window, runs) != 0) status = 1;
+    if (!window)
+        for (const std::string& size : sizes)
+            if (runChild(argv[0], {size, "update"}, false, nullptr) != 0) status = 1;
     return status;
 }
