@@ -26,7 +26,7 @@
 namespace {
 
 // The pixel format of the game's headless target (lb::Display).
-constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_RGBA32;
+constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // What the game opens before it draws its first frame (seen with strace -e openat).
 const char* const kFirstFramePictures[] = {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadCase{"quarter_turn_squashed", 90, 1.5f, 4, 200, Color3B(255, 255, 255), true},
                       QuadCase{"tinted_rotated", 200, 2, 2, 255, Color3B(255, 128, 0), true},
                       QuadCase{"plain", 0, 1, 1, 255, Color3B(255, 255, 255), true},
-                      QuadCase{"scaled_tinted_half", 0, 2.5f, 3, 128, Color3B(0, 200, 255), true},
+                      QuadCase{"scaled_tinted_half", 0, 2.5f, 3, 128, Color3B(0, 200, 255), true, 20, 10, true},
                       QuadCase{"scaled_geometry_only", 0, 2.5f, 3, 128, Color3B(0, 200, 255), false},
                       QuadCase{"large_scaled_once", 0, 1.5f, 2, 128, Color3B(255, 100, 50), true, 100, 60, true},
                       QuadCase{"large_shrunk_once", 0, 0.5f, 0.75f, 255, Color3B(255, 255, 255), true, 300, 160, true}),

@@ -35,7 +35,7 @@ struct DisplayOptions {
 };
 
 // The drawing surface: a window with a renderer, or (headless) a surface in memory drawn by
-// SDL's software renderer. Targets are RGBA32 (SDL's fast paths for pictures decoded as such).
+// SDL's software renderer. Targets and textures are ARGB8888 (SDL's fast blitters).
 class Display {
 public:
     // Null when SDL cannot give a window or renderer (logged).

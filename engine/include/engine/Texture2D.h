@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -45,11 +46,18 @@ public:
     SDL_Texture* getSDLTexture();
     // Changes (to a number never used before in the process) whenever the pixels are uploaded.
     unsigned long getUploadSerial() const { return uploadSerial_; }
+    // True when every pixel is fully opaque (known once the pixels were uploaded); such a
+    // picture is drawn at full opacity without blending.
+    bool isOpaque() const { return opaque_; }
 
 protected:
     Texture2D() = default;
     bool initWithImage(Image* image, const std::string& path);
+    bool initWithFile(const std::string& path);
     bool upload(Image* image);
+    // Decodes the file's bytes and uploads them; false when they cannot be read or decoded.
+    bool uploadFile(const std::string& path);
+    bool uploadPixels(const void* pixels, int pitch, uint32_t format, int width, int height);
     void destroyDeviceTexture();
 
 private:
@@ -58,6 +66,7 @@ private:
     unsigned long uploadSerial_ = 0;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     bool antiAlias_ = true;
+    bool opaque_ = false;
     std::string path_;
     Ref<Image> kept_;  // for textures not backed by a file
 };

@@ -151,9 +151,10 @@ bool Image::readDimensions(const uint8_t* data, size_t length, int& width, int& 
 
 namespace {
 
-// Decodes a picture of at most maxSide pixels a side into an RGBA surface. Touches no engine
-// object and does not log (it may run on a worker thread); the reason of a failure goes to why.
-SurfacePtr decodeRGBA(const uint8_t* data, size_t length, int maxSide, Image::Format& format, std::string& why) {
+// Decodes a picture of at most maxSide pixels a side into a surface of 24- or 32-bit pixels
+// (decodeRGBA: RGBA ones). Touches no engine object and does not log (it may run on a worker
+// thread); the reason of a failure goes to why.
+SurfacePtr decodePlain(const uint8_t* data, size_t length, int maxSide, Image::Format& format, std::string& why) {
     format = Image::detectFormat(data, length);
     if (format == Image::Format::Unknown) {
         why = "data is not a PNG, JPEG or TIFF picture";
@@ -195,6 +196,18 @@ SurfacePtr decodeRGBA(const uint8_t* data, size_t length, int maxSide, Image::Fo
         why = "refusing a picture of " + std::to_string(decoded->w) + " x " + std::to_string(decoded->h) + " pixels";
         return nullptr;
     }
+    // Pictures with a palette or a colour key become plain pixels here; others stay as decoded,
+    // for one conversion straight into where they go.
+    if (decoded->format->BytesPerPixel < 3 || SDL_HasColorKey(decoded.get())) {
+        decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!decoded) why = std::string("cannot convert the picture (") + SDL_GetError() + ")";
+    }
+    return decoded;
+}
+
+SurfacePtr decodeRGBA(const uint8_t* data, size_t length, int maxSide, Image::Format& format, std::string& why) {
+    SurfacePtr decoded = decodePlain(data, length, maxSide, format, why);
+    if (!decoded || decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) why = std::string("cannot convert the picture (") + SDL_GetError() + ")";
     return rgba;
@@ -245,24 +258,39 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
     detail::initImageDecoders();
     Format format = Format::Unknown;
     std::string why;
-    SurfacePtr rgba = decodeRGBA(data, length, kMaxSide, format, why);
-    if (!rgba) {
+    SurfacePtr decoded = decodePlain(data, length, kMaxSide, format, why);
+    if (!decoded) {
         log("Image: %s", why.c_str());
         return false;
     }
-    width_ = rgba->w;
-    height_ = rgba->h;
-    format_ = format;
-    const size_t row = size_t(width_) * 4;
-    pixels_.resize(row * size_t(height_));
-    if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(&pixels_[row * size_t(y)],
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), row);
+    // Converted once, straight into the image's own pixels.
+    std::vector<uint8_t> pixels(size_t(decoded->w) * 4 * size_t(decoded->h));
+    if (SDL_MUSTLOCK(decoded.get())) SDL_LockSurface(decoded.get());
+    const int rc = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                                     decoded->pitch, SDL_PIXELFORMAT_RGBA32, pixels.data(), decoded->w * 4);
+    if (SDL_MUSTLOCK(decoded.get())) SDL_UnlockSurface(decoded.get());
+    if (rc != 0) {
+        log("Image: cannot convert the picture (%s)", SDL_GetError());
+        return false;
     }
-    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+    width_ = decoded->w;
+    height_ = decoded->h;
+    format_ = format;
+    pixels_ = std::move(pixels);
     return true;
 }
+
+namespace detail {
+
+SDL_Surface* decodePicture(const uint8_t* data, size_t length, Image::Format& format) {
+    initImageDecoders();
+    std::string why;
+    SurfacePtr decoded = decodePlain(data, length, Image::kMaxSide, format, why);
+    if (!decoded) log("Image: %s", why.c_str());
+    return decoded.release();
+}
+
+}  // namespace detail
 
 bool Image::initWithImageFile(const std::string& path) {
     std::vector<uint8_t> bytes;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -16,11 +19,37 @@ Texture2D* Texture2D::createWithImage(Image* image) {
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {
-    Image* image = Image::createWithFile(path);
-    if (!image) return nullptr;
     Texture2D* texture = new Texture2D();
-    return autoreleased(texture,
-                        texture->initWithImage(image, FileUtils::shared().fullPathForFilename(path)));
+    return autoreleased(texture, texture->initWithFile(path));
+}
+
+bool Texture2D::initWithFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::shared().getFileData(path, bytes)) {
+        FileUtils::shared().notifyMissing(path);
+        return false;
+    }
+    const std::string full = FileUtils::shared().fullPathForFilename(path);
+    // Decoded once, straight into the texture's pixels.
+    Image::Format format = Image::Format::Unknown;
+    SDL_Surface* decoded = detail::decodePicture(bytes.data(), bytes.size(), format);
+    if (!decoded) {
+        log("Image: cannot load %s", full.c_str());
+        return false;
+    }
+    path_ = full;
+    pixelsWide_ = decoded->w;
+    pixelsHigh_ = decoded->h;
+    bool ok = true;
+    // Without a rendering context yet (update-only runs) the upload waits for first use.
+    if (detail::currentSdlRenderer()) {
+        if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
+        ok = uploadPixels(decoded->pixels, decoded->pitch, decoded->format->format, decoded->w,
+                          decoded->h);
+        if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    }
+    SDL_FreeSurface(decoded);
+    return ok;
 }
 
 Texture2D::~Texture2D() { destroyDeviceTexture(); }
@@ -51,18 +80,65 @@ void Texture2D::destroyDeviceTexture() {
 }
 
 bool Texture2D::upload(Image* image) {
+    return uploadPixels(image->getData(), image->getWidth() * 4, SDL_PIXELFORMAT_RGBA32,
+                        image->getWidth(), image->getHeight());
+}
+
+namespace {
+bool allOpaque(const uint8_t* pixels, int pitch, int width, int height) {
+    // Alpha is the high byte of each ARGB8888 pixel.
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + size_t(y) * size_t(pitch);
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) {
+            uint32_t p;
+            std::memcpy(&p, row + size_t(x) * 4, 4);
+            all &= p;
+        }
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int width,
+                             int height) {
     destroyDeviceTexture();
     SDL_Renderer* renderer = detail::currentSdlRenderer();
     contextGeneration_ = detail::currentSdlGeneration();
     if (!renderer) return false;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       image->getWidth(), image->getHeight());
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                          std::strcmp(info.name, "software") == 0;
+    // The software renderer hands out the texture's own pixels to write into: converted there
+    // directly. Elsewhere they are converted once and uploaded.
+    SDL_Texture* t = SDL_CreateTexture(renderer, detail::kTextureFormat,
+                                       software ? SDL_TEXTUREACCESS_STREAMING
+                                                : SDL_TEXTUREACCESS_STATIC,
+                                       width, height);
     if (!t) {
-        log("Texture2D: cannot create a %d x %d texture (%s)", image->getWidth(),
-            image->getHeight(), SDL_GetError());
+        log("Texture2D: cannot create a %d x %d texture (%s)", width, height, SDL_GetError());
         return false;
     }
-    if (SDL_UpdateTexture(t, nullptr, image->getData(), image->getWidth() * 4) != 0) {
+    bool ok = false;
+    bool opaque = false;
+    if (software) {
+        void* into = nullptr;
+        int intoPitch = 0;
+        if (SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
+            ok = SDL_ConvertPixels(width, height, format, pixels, pitch, detail::kTextureFormat,
+                                   into, intoPitch) == 0;
+            if (ok) opaque = allOpaque(static_cast<const uint8_t*>(into), intoPitch, width, height);
+            SDL_UnlockTexture(t);
+        }
+    } else {
+        std::vector<uint8_t> converted(size_t(width) * 4 * size_t(height));
+        ok = SDL_ConvertPixels(width, height, format, pixels, pitch, detail::kTextureFormat,
+                               converted.data(), width * 4) == 0 &&
+             SDL_UpdateTexture(t, nullptr, converted.data(), width * 4) == 0;
+        if (ok) opaque = allOpaque(converted.data(), width * 4, width, height);
+    }
+    if (!ok) {
         log("Texture2D: cannot upload pixels (%s)", SDL_GetError());
         SDL_DestroyTexture(t);
         return false;
@@ -70,27 +146,38 @@ bool Texture2D::upload(Image* image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture_ = t;
+    opaque_ = opaque;
     static unsigned long serial = 0;
     uploadSerial_ = ++serial;
-    pixelsWide_ = image->getWidth();
-    pixelsHigh_ = image->getHeight();
+    pixelsWide_ = width;
+    pixelsHigh_ = height;
     return true;
 }
 
+bool Texture2D::uploadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    Image::Format format = Image::Format::Unknown;
+    SDL_Surface* decoded = nullptr;
+    if (path.empty() || !FileUtils::shared().getFileData(path, bytes) ||
+        !(decoded = detail::decodePicture(bytes.data(), bytes.size(), format)))
+        return false;
+    if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
+    const bool ok = uploadPixels(decoded->pixels, decoded->pitch, decoded->format->format,
+                                 decoded->w, decoded->h);
+    if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    SDL_FreeSurface(decoded);
+    return ok;
+}
+
 bool Texture2D::reload() {
-    Image* image = kept_;
-    if (!image) {
-        image = Image::create();
-        std::vector<uint8_t> bytes;
-        if (path_.empty() || !FileUtils::shared().getFileData(path_, bytes) ||
-            !image->initWithImageData(bytes.data(), bytes.size())) {
-            log("Texture2D: cannot reload %s", path_.c_str());
-            destroyDeviceTexture();
-            contextGeneration_ = detail::currentSdlGeneration();
-            return false;
-        }
+    if (kept_) return upload(kept_);
+    if (!uploadFile(path_)) {
+        log("Texture2D: cannot reload %s", path_.c_str());
+        destroyDeviceTexture();
+        contextGeneration_ = detail::currentSdlGeneration();
+        return false;
     }
-    return upload(image);
+    return true;
 }
 
 SDL_Texture* Texture2D::getSDLTexture() {

@@ -42,7 +42,7 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
             return nullptr;
         }
         d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, d->width_, d->height_, 32,
-                                                     SDL_PIXELFORMAT_RGBA32);
+                                                     detail::kTextureFormat);
         if (!d->surface_) {
             log("Display: cannot make a %d x %d surface: %s", d->width_, d->height_,
                 SDL_GetError());
@@ -108,7 +108,7 @@ bool Display::createRenderer() {
     if (window_ && keepFrame_) {
         // Frames are drawn into a texture and copied to the window when presented, so the last
         // frame can be read back at any time (a window's back buffer is undefined after a swap).
-        target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+        target_ = SDL_CreateTexture(sdl_, detail::kTextureFormat, SDL_TEXTUREACCESS_TARGET,
                                     width_, height_);
         if (target_ && SDL_SetRenderTarget(sdl_, target_) != 0) {
             SDL_DestroyTexture(target_);

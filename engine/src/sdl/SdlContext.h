@@ -2,7 +2,21 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Image.h"
+
 namespace lb::detail {
+
+// The pixel format of every texture and drawing target: SDL's software renderer has its fast
+// blitters for faded, tinted and additive copies in it, and GL takes it as it is.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Decodes a PNG, JPEG or TIFF (recognised from the data, its size checked before decoding as
+// lb::Image does) into a surface of plain 24- or 32-bit pixels; null when refused or damaged
+// (logged). The caller frees it.
+SDL_Surface* decodePicture(const uint8_t* data, size_t length, Image::Format& format);
 
 // The SDL rendering context textures are made in. A new context (the host re-created its
 // surface) gets a new generation number, so textures know theirs is gone.

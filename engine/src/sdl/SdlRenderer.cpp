@@ -21,6 +21,14 @@ bool nearInt(float f, int& out) {
     return true;
 }
 
+// The whole pixels the software renderer covers for an edge or a length: cut towards zero, as
+// SDL does, except a hair off a whole pixel, which is that pixel (sizes in points times the
+// content scale land there).
+int wholePixels(float f) {
+    int n = 0;
+    return nearInt(f, n) ? n : static_cast<int>(f);
+}
+
 }  // namespace
 
 SDL_BlendMode toSdlBlend(BlendMode mode) {
@@ -63,9 +71,9 @@ void SdlRenderer::dropStalePrescaled() {
 }
 
 SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src,
-                                    int w, int h) {
+                                    int w, int h, int flip) {
     for (Prescaled& p : prescaled_) {
-        if (p.owner.get() != owner || !current(p) || p.w != w || p.h != h ||
+        if (p.owner.get() != owner || !current(p) || p.w != w || p.h != h || p.flip != flip ||
             !SDL_RectEquals(&p.src, &src))
             continue;
         const bool seenBefore = p.lastFrame < frame_;
@@ -73,8 +81,9 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, cons
         if (p.scaled || !seenBefore) return p.scaled;
         // Asked for in two frames: worth scaling once (a size that changes every frame, as
         // in a zoom, never gets here).
-        SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                                SDL_TEXTUREACCESS_TARGET, w, h);
+        Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+        SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!scaled) return nullptr;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
@@ -87,7 +96,8 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, cons
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        SDL_RenderCopy(renderer_, texture, &src, nullptr);
+        SDL_RenderCopyEx(renderer_, texture, &src, nullptr, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
         SDL_SetRenderTarget(renderer_, previous);
         applyClip();
         p.scaled = scaled;
@@ -99,6 +109,7 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, cons
     candidate.src = src;
     candidate.w = w;
     candidate.h = h;
+    candidate.flip = flip;
     candidate.lastFrame = frame_;
     prescaled_.push_back(candidate);
     return nullptr;
@@ -110,13 +121,33 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     if (!prescaled_.empty()) dropStalePrescaled();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // The clear waits for the first drawing: a picture that covers the whole target opaquely
+    // makes it needless.
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+}
+
+void SdlRenderer::coverOrClear(const SDL_Rect& covered, SDL_BlendMode blend) {
+    if (!clearPending_) return;
+    if (blend == SDL_BLENDMODE_NONE && clips_.empty() && covered.x <= 0 && covered.y <= 0 &&
+        covered.x + covered.w >= width_ && covered.y + covered.h >= height_) {
+        clearPending_ = false;
+        return;
+    }
+    clearNow();
 }
 
 void SdlRenderer::endFrame() {
     // Presenting is the display's business (a frame can still be read back until then).
+    clearNow();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -144,9 +175,14 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
     const SDL_FRect dst{left, height_ - top, right - left, top - bottom};
     if (dst.w <= 0 || dst.h <= 0) return true;  // nothing covered
     const Color4B& c = bl.color;
+    // What the software renderer covers for it.
+    const SDL_Rect at{wholePixels(dst.x), wholePixels(dst.y), wholePixels(dst.w), wholePixels(dst.h)};
 
     if (!texture) {
-        SDL_SetRenderDrawBlendMode(renderer_, toSdlBlend(blend));
+        const SDL_BlendMode mode = blend == BlendMode::Alpha && c.a == 255 ? SDL_BLENDMODE_NONE
+                                                                            : toSdlBlend(blend);
+        coverOrClear(at, mode);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
         return true;
@@ -174,23 +210,20 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
         return false;
     if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x1 <= x0 || y1 <= y0) return false;
     const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
-    if (software_ && flip == SDL_FLIP_NONE) {
-        const int w = static_cast<int>(std::lround(dst.w));
-        const int h = static_cast<int>(std::lround(dst.h));
-        if ((w != src.w || h != src.h) && w * h >= kPrescaleMinArea &&
-            std::fabs(dst.w - w) < 0.01f && std::fabs(dst.h - h) < 0.01f) {
-            if (SDL_Texture* scaled = prescaled(owner, texture, src, w, h)) {
-                const SDL_Rect at{static_cast<int>(std::lround(dst.x)),
-                                  static_cast<int>(std::lround(dst.y)), w, h};
-                SDL_SetTextureBlendMode(scaled, toSdlBlend(blend));
-                SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(scaled, c.a);
-                SDL_RenderCopy(renderer_, scaled, nullptr, &at);
-                return true;
-            }
+    const SDL_BlendMode mode = opaque(owner, blend, c.a) ? SDL_BLENDMODE_NONE : toSdlBlend(blend);
+    if (software_ && at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h || flip != SDL_FLIP_NONE)) {
+        // Scaled (or mirrored) the same way frame after frame: copied 1:1 from a copy made once.
+        if (SDL_Texture* scaled = prescaled(owner, texture, src, at.w, at.h, flip)) {
+            coverOrClear(at, mode);
+            SDL_SetTextureBlendMode(scaled, mode);
+            SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(scaled, c.a);
+            SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+            return true;
         }
     }
-    SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
+    coverOrClear(at, mode);
+    SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     if (flip == SDL_FLIP_NONE) {
@@ -200,6 +233,10 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
                           static_cast<SDL_RendererFlip>(flip));
     }
     return true;
+}
+
+bool SdlRenderer::opaque(Texture2D* owner, BlendMode blend, uint8_t alpha) {
+    return blend == BlendMode::Alpha && alpha == 255 && owner && owner->isOpaque();
 }
 
 namespace {
@@ -218,40 +255,103 @@ bool isAxisAlignedQuad(const SDL_Vertex* v) {
     }
     return true;
 }
+
+// An upright rectangle whose texture runs across it (turned a quarter).
+bool isQuarterTurned(const SDL_Vertex* v) {
+    if (!isAxisAlignedQuad(v)) return false;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = i + 1; j < 6; ++j) {
+            const bool sameRow = std::fabs(v[i].position.y - v[j].position.y) <= 0.01f;
+            const bool sameColumn = std::fabs(v[i].position.x - v[j].position.x) <= 0.01f;
+            // Along a row the texture must move across, along a column down; not the other way.
+            if (sameRow && !sameColumn && v[i].tex_coord.x == v[j].tex_coord.x &&
+                v[i].tex_coord.y != v[j].tex_coord.y)
+                return true;
+            if (sameColumn && !sameRow && v[i].tex_coord.y == v[j].tex_coord.y &&
+                v[i].tex_coord.x != v[j].tex_coord.x)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool anyVisible(const Vertex* v, int n, BlendMode blend) {
+    if (blend == BlendMode::None) return true;
+    for (int i = 0; i < n; ++i)
+        if (v[i].color.a > 0) return true;
+    return false;
+}
 }  // namespace
+
+SDL_Rect SdlRenderer::view() const {
+    if (!clips_.empty()) return clips_.back();
+    return SDL_Rect{0, 0, width_, height_};
+}
+
+// Whether a triangle or quad can change a pixel: not transparent, of some size, not outside
+// the clip.
+bool SdlRenderer::shows(const Vertex* v, int n, BlendMode blend, const SDL_Rect& in) const {
+    if (!anyVisible(v, n, blend)) return false;
+    float x0 = v[0].x, x1 = x0, y0 = v[0].y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;
+    const float top = height_ - y1, bottom = height_ - y0;  // SDL's y runs down
+    return x1 > in.x && x0 < in.x + in.w && bottom > in.y && top < in.y + in.h;
+}
 
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int count,
                                 BlendMode blend) {
     if (count < 3 || !vertices) return;
-    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    const SDL_Rect in = view();
+    if (in.w <= 0 || in.h <= 0) return;  // an empty clip: nothing at all
     SDL_Texture* tex = nullptr;
     if (texture) {
         tex = texture->getSDLTexture();
         if (!tex) return;  // its pixels are gone: draw nothing rather than a blank quad
     }
+    count -= count % 3;
+    // Quads (or triangles) that cannot change a pixel never reach SDL.
+    const int group = count % 6 == 0 ? 6 : 3;
+    if (count == group) {
+        if (!shows(vertices, count, blend, in)) return;
+    } else {
+        kept_.clear();
+        for (int i = 0; i + group <= count; i += group)
+            if (shows(vertices + i, group, blend, in))
+                kept_.insert(kept_.end(), vertices + i, vertices + i + group);
+        if (kept_.empty()) return;
+        vertices = kept_.data();
+        count = static_cast<int>(kept_.size());
+    }
     if (fastPaths_ && count == 6 && drawAxisAlignedQuad(texture, tex, vertices, blend)) return;
 
-    count -= count % 3;
+    clearNow();
     scratch_.resize(static_cast<size_t>(count));
+    bool solid = tex && blend == BlendMode::Alpha && texture->isOpaque();
     for (int i = 0; i < count; ++i) {
         const Vertex& in = vertices[i];
         SDL_Vertex& out = scratch_[static_cast<size_t>(i)];
         out.position.x = in.x;
         out.position.y = static_cast<float>(height_) - in.y;
         out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+        solid &= in.color.a == 255;
         // SDL refuses a whole draw whose texture coordinates leave 0..1, and sizes in points
         // times the content scale can land a hair past 1: keep them inside.
         out.tex_coord.x = std::min(1.0f, std::max(0.0f, in.u));
         out.tex_coord.y = std::min(1.0f, std::max(0.0f, in.v));
     }
+    const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : toSdlBlend(blend);
     if (tex) {
-        SDL_SetTextureBlendMode(tex, toSdlBlend(blend));
+        SDL_SetTextureBlendMode(tex, mode);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, toSdlBlend(blend));
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
-    if (tex && count == 6 && isAxisAlignedQuad(scratch_.data())) {
+    if (software_ && tex && count == 6 && isQuarterTurned(scratch_.data())) {
         // SDL's software renderer copies two triangles that form an upright rectangle as a
         // plain rectangle and so loses a quarter turn of the texture: draw them one by one.
         SDL_RenderGeometry(renderer_, tex, scratch_.data(), 3, nullptr, 0);
@@ -300,6 +400,7 @@ bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba
         SDL_SetError("the frame was shown already");
         return false;
     }
+    clearNow();
     width = width_;
     height = height_;
     rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);

@@ -38,24 +38,30 @@ public:
     size_t prescaledCount() const;
 
 private:
-    // A large picture drawn at the same scaled size frame after frame is scaled once into a
-    // texture of that size, which the software renderer then copies 1:1 (about ten times
-    // cheaper than scaling every frame).
+    // A picture drawn upright at the same scaled (or mirrored) size frame after frame is scaled
+    // once into a texture of that size, which the software renderer then copies 1:1 (about ten
+    // times cheaper than scaling every frame).
     struct Prescaled {
         WeakRef<Texture2D> owner;
         unsigned long serial = 0;  // the owner's upload the source belongs to
         SDL_Rect src{0, 0, 0, 0};
         int w = 0, h = 0;
+        int flip = SDL_FLIP_NONE;
         SDL_Texture* scaled = nullptr;  // null while only a candidate
         unsigned long lastFrame = 0;
     };
-    static constexpr int kPrescaleMinArea = 128 * 128;
     static constexpr unsigned long kPrescaleKeepFrames = 120;
 
     bool drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, const Vertex* v,
                              BlendMode blend);
     SDL_Texture* prescaled(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src, int w,
-                           int h);
+                           int h, int flip);
+    static bool opaque(Texture2D* owner, BlendMode blend, uint8_t alpha);
+    SDL_Rect view() const;
+    bool shows(const Vertex* v, int n, BlendMode blend, const SDL_Rect& in) const;
+    void clearNow();
+    // Clears unless the rectangle about to be drawn with the blend mode covers everything.
+    void coverOrClear(const SDL_Rect& covered, SDL_BlendMode blend);
     static bool current(const Prescaled& p);
     void dropStalePrescaled();
     void applyClip();
@@ -69,6 +75,9 @@ private:
     std::vector<Prescaled> prescaled_;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<Vertex> kept_;
+    Color4B clear_;
+    bool clearPending_ = false;
 };
 
 SDL_BlendMode toSdlBlend(BlendMode mode);
