@@ -515,7 +515,8 @@ private:
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        SDL_RenderCopyEx(sdl_, texture, &copy.src, nullptr, 0, nullptr, copy.flip);
+        if (copy.flip == SDL_FLIP_NONE) SDL_RenderCopy(sdl_, texture, &copy.src, nullptr);
+        else SDL_RenderCopyEx(sdl_, texture, &copy.src, nullptr, 0, nullptr, copy.flip);
         SDL_SetRenderTarget(sdl_, previous);
         return scaled;
     }

@@ -96,8 +96,12 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, cons
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        SDL_RenderCopyEx(renderer_, texture, &src, nullptr, 0, nullptr,
-                         static_cast<SDL_RendererFlip>(flip));
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(renderer_, texture, &src, nullptr);
+        } else {
+            SDL_RenderCopyEx(renderer_, texture, &src, nullptr, 0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+        }
         SDL_SetRenderTarget(renderer_, previous);
         applyClip();
         p.scaled = scaled;
