@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Autoplay.h"
+#include "TouchIds.h"
 #include "WebHost.h"
 #include "WebOptions.h"
 #include "engine/Director.h"
@@ -88,21 +88,11 @@ struct WebApp {
     double clock = 0;
     double lastFrameMs = 0;
     long frames = 0;
-    // Engine touch ids of the fingers down, by SDL's finger id; the mouse is a finger too.
-    std::map<SDL_FingerID, int> fingers;
-    bool mouseDown = false;
-    int mouseId = -1;
+    // Engine touch ids of the fingers down; the mouse is a finger too.
+    web::TouchIds touches;
 };
 
 WebApp* gApp = nullptr;
-
-int freeTouchId(const WebApp& app) {
-    for (int id = 0;; ++id) {
-        bool used = app.mouseDown && app.mouseId == id;
-        for (const auto& f : app.fingers) used = used || f.second == id;
-        if (!used) return id;
-    }
-}
 
 // Lays the canvas out for the current window. The drawing buffer keeps the size it was made
 // with (the game lays its screens out in those pixels); later changes of the window only move
@@ -176,42 +166,40 @@ void handleEvent(WebApp& app, const SDL_Event& e) {
     const float w = static_cast<float>(app.pixelWidth), h = static_cast<float>(app.pixelHeight);
     switch (e.type) {
         case SDL_FINGERDOWN: {
-            if (app.fingers.count(e.tfinger.fingerId)) break;
-            const int id = freeTouchId(app);
-            app.fingers[e.tfinger.fingerId] = id;
-            lb::entry::touchesBegin(id, e.tfinger.x * w, e.tfinger.y * h);
+            const int id = app.touches.press(e.tfinger.fingerId);
+            if (id >= 0) lb::entry::touchesBegin(id, e.tfinger.x * w, e.tfinger.y * h);
             break;
         }
         case SDL_FINGERMOTION: {
-            auto f = app.fingers.find(e.tfinger.fingerId);
-            if (f != app.fingers.end()) lb::entry::touchesMove({{f->second, e.tfinger.x * w, e.tfinger.y * h}});
+            const int id = app.touches.find(e.tfinger.fingerId);
+            if (id >= 0) lb::entry::touchesMove({{id, e.tfinger.x * w, e.tfinger.y * h}});
             break;
         }
         case SDL_FINGERUP: {
-            auto f = app.fingers.find(e.tfinger.fingerId);
-            if (f == app.fingers.end()) break;
-            const int id = f->second;
-            app.fingers.erase(f);
-            lb::entry::touchesEnd(id, e.tfinger.x * w, e.tfinger.y * h);
+            const int id = app.touches.release(e.tfinger.fingerId);
+            if (id >= 0) lb::entry::touchesEnd(id, e.tfinger.x * w, e.tfinger.y * h);
             break;
         }
         // The mouse in window units, which here are the canvas's pixels. Mouse events that SDL
         // makes up from touches are not a second finger.
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || app.mouseDown) break;
-            app.mouseId = freeTouchId(app);
-            app.mouseDown = true;
-            lb::entry::touchesBegin(app.mouseId, float(e.button.x), float(e.button.y));
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const int id = app.touches.press(web::TouchIds::kMouse);
+            if (id >= 0) lb::entry::touchesBegin(id, float(e.button.x), float(e.button.y));
             break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !app.mouseDown) break;
-            lb::entry::touchesMove({{app.mouseId, float(e.motion.x), float(e.motion.y)}});
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            const int id = app.touches.find(web::TouchIds::kMouse);
+            if (id >= 0) lb::entry::touchesMove({{id, float(e.motion.x), float(e.motion.y)}});
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !app.mouseDown) break;
-            app.mouseDown = false;
-            lb::entry::touchesEnd(app.mouseId, float(e.button.x), float(e.button.y));
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const int id = app.touches.release(web::TouchIds::kMouse);
+            if (id >= 0) lb::entry::touchesEnd(id, float(e.button.x), float(e.button.y));
             break;
+        }
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
