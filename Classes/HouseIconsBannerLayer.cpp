@@ -37,6 +37,9 @@ bool HouseIconsBannerLayer::initWithList(Array* list) {
     if (!initWithColor(Color4B(0, 0, 0, 255), winSize.width, winSize.height)) return false;
     setTouchEnabled(true);
     setPosition(Point(0, 0));
+    // The banner is opaque: what it covers (the top of a grid) cannot be seen, so it cannot be
+    // tapped either; its icons, drawn on it, still take their taps.
+    setBlocksTouches(true);
     games = list ? list : Array::create();
     items = Array::create();
     setContent();

@@ -305,4 +305,18 @@ TEST_F(TouchRoutingFingersTest, ATouchHeardByALayerAboveASwallowingMenuEndsThere
     EXPECT_EQ(over->ended, 1);
 }
 
+TEST_F(TouchRoutingFingersTest, ASecondFingerOnAPressedMenuPressesNothingAndNothingBeneath) {
+    Builder b{scene_.get(), &answers_};
+    b.button("bottom", scene_, 0);
+    b.button("top", scene_, 1);
+    frame(0);
+    const Point at(kTap.x, height_ - kTap.y);
+    touchDown(at.x, at.y, 1);
+    touchDown(at.x + 10, at.y, 2);  // the same button, already pressed by the first finger
+    touchUp(at.x + 10, at.y, 2);
+    EXPECT_EQ(answers_.joined(), "") << "the second finger neither presses it nor reaches beneath";
+    touchUp(at.x, at.y, 1);
+    EXPECT_EQ(answers_.joined(), "top");
+}
+
 }  // namespace

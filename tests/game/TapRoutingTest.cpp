@@ -34,9 +34,9 @@ void hostTap(const Point& pixels) {
     entry::touchesEnd(0, pixels.x, pixels.y);
 }
 
-class DropDownOverTheGirlsTest : public lbtest::SceneFixture, public ::testing::WithParamInterface<Shape> {
+class TapsByShapeTest : public lbtest::SceneFixture, public ::testing::WithParamInterface<Shape> {
 protected:
-    DropDownOverTheGirlsTest() {
+    TapsByShapeTest() {
         width_ = GetParam().width;
         height_ = GetParam().height;
     }
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_P(DropDownOverTheGirlsTest, SoundCameraAndReplayAnswerWhereTheyAreDrawnOverTheThirdGirl) {
+TEST_P(TapsByShapeTest, SoundCameraAndReplayAnswerWhereTheyAreDrawnOverTheThirdGirl) {
     auto* s = start<CharacterSelectionScene>(&CharacterSelectionScene::scene);
     ASSERT_NE(s, nullptr);
     advance(2.1);  // the girls have grown to full size
@@ -98,7 +98,7 @@ TEST_P(DropDownOverTheGirlsTest, SoundCameraAndReplayAnswerWhereTheyAreDrawnOver
     EXPECT_EQ(count(analyticsEvents(), "Game_Play|Selection|GirlThree"), 0u);
 }
 
-TEST_P(DropDownOverTheGirlsTest, WithTheDropDownClosedTheThirdGirlTakesHerTap) {
+TEST_P(TapsByShapeTest, WithTheDropDownClosedTheThirdGirlTakesHerTap) {
     auto* s = start<CharacterSelectionScene>(&CharacterSelectionScene::scene);
     ASSERT_NE(s, nullptr);
     advance(2.1);
@@ -108,7 +108,7 @@ TEST_P(DropDownOverTheGirlsTest, WithTheDropDownClosedTheThirdGirlTakesHerTap) {
     EXPECT_EQ(count(analyticsEvents(), "Game_Play|Selection|GirlThree"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, DropDownOverTheGirlsTest,
+INSTANTIATE_TEST_SUITE_P(Shapes, TapsByShapeTest,
                          ::testing::Values(Shape{540, 960}, Shape{1080, 2400}, Shape{720, 1600}, Shape{800, 1280},
                                            Shape{768, 1024}),
                          shapeName);

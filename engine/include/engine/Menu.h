@@ -4,6 +4,7 @@
 
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
+#include "engine/Touch.h"
 
 namespace lb {
 
@@ -46,6 +47,7 @@ protected:
     bool enabled_ = true;
     MenuItem* selectedItem_ = nullptr;
     bool tracking_ = false;
+    TouchOwner tracked_;  // the finger that pressed selectedItem_
 };
 
 }  // namespace lb

@@ -52,6 +52,7 @@ void Menu::cancelTracking() {
     if (selectedItem_) selectedItem_->unselected();
     selectedItem_ = nullptr;
     tracking_ = false;
+    tracked_.letGo();
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
@@ -68,17 +69,21 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !isVisibleInTree()) return false;
+    if (!enabled_ || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
+    // Another finger on a button while one is already pressed is kept from what lies beneath
+    // the button, but presses nothing.
+    if (tracking_) return true;
     selectedItem_ = item;
     tracking_ = true;
+    tracked_.take(touch);
     item->selected();
     return true;
 }
 
 void Menu::touchMoved(Touch* touch) {
-    if (!tracking_) return;
+    if (!tracking_ || !tracked_.owns(touch)) return;
     MenuItem* item = enabled_ ? itemForTouch(touch) : nullptr;
     if (item == selectedItem_) return;
     if (selectedItem_) selectedItem_->unselected();
@@ -87,9 +92,9 @@ void Menu::touchMoved(Touch* touch) {
 }
 
 void Menu::touchEnded(Touch* touch) {
-    (void)touch;
-    if (!tracking_) return;
+    if (!tracking_ || !tracked_.owns(touch)) return;
     tracking_ = false;
+    tracked_.letGo();
     Ref<MenuItem> item = selectedItem_;
     selectedItem_ = nullptr;
     if (item) {
@@ -99,8 +104,7 @@ void Menu::touchEnded(Touch* touch) {
 }
 
 void Menu::touchCancelled(Touch* touch) {
-    (void)touch;
-    cancelTracking();
+    if (tracked_.owns(touch)) cancelTracking();
 }
 
 void Menu::onExit() {
