@@ -1,5 +1,6 @@
 #include "DailyBonusBoard.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Director.h"
@@ -52,14 +53,18 @@ void DailyBonusBoard::setContent() {
     Array* rewards = DailyBonus::dailyLoginBouns()->getBonusItemsList();
     const size_t n = rewards ? rewards->count() : 0;
     ScrollView* strip = nullptr;
+    // The first box's centre is 0.01 of the board's width into the strip: the whole row moves in
+    // by what it takes for that box to show whole, with a little air, at the strip's first position.
+    float lead = 0;
     if (n >= 2) {
         Sprite* probe = Sprite::create("DailyBonus/StatusBoard/day_box.png");
         float boxWidth = probe ? probe->getContentSize().width : 0;
+        lead = std::max(0.0f, 0.5f * boxWidth - 0.01f * bg.width) + kStripAir * boxWidth;
         strip = ScrollView::create(Size(0.64f * bg.width, 0.5f * bg.height));
         strip->setPosition(Point(0.18f * bg.width, 0.238f * bg.height));
         strip->setDirection(ScrollView::Direction::Horizontal);
         strip->setBounceable(true);
-        strip->setContentSize(Size(boxWidth * static_cast<float>(n - 2), 0.9f * bg.height));
+        strip->setContentSize(Size(boxWidth * static_cast<float>(n - 2) + lead, 0.9f * bg.height));
         strip->setContentOffset(Point(0, -0.2f * bg.height), false);
         background->addChild(strip, 1);
     }
@@ -70,7 +75,7 @@ void DailyBonusBoard::setContent() {
         if (k < n) {
             box = Sprite::create("DailyBonus/StatusBoard/day_box.png");
             if (!box) continue;
-            box->setPosition(Point((0.13f * static_cast<float>(k) - 0.12f) * bg.width, 0.47f * bg.height));
+            box->setPosition(Point(lead + (0.13f * static_cast<float>(k) - 0.12f) * bg.width, 0.47f * bg.height));
             strip->getContainer()->addChild(box);
         } else {
             box = Sprite::create("DailyBonus/StatusBoard/box_last.png");
@@ -95,8 +100,10 @@ void DailyBonusBoard::setContent() {
             box->addChild(picture);
         }
         if (!item->locked) {
+            // A badge in the box's corner: the prize it marks stays in sight.
             if (Sprite* tick = Sprite::create("DailyBonus/StatusBoard/tick.png")) {
-                tick->setPosition(Point(0.5f * bs.width, 0.4f * bs.height));
+                tick->setPosition(Point(kTickX * bs.width, kTickY * bs.height));
+                if (k == n) tick->setScale(kLastTickScale);
                 box->addChild(tick, 1);
             }
         }

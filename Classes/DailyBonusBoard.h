@@ -16,6 +16,13 @@ public:
     static DailyBonusBoard* create() { return createWith(nullptr, nullptr); }
     static DailyBonusBoard* createWith(lb::Object* target, Callback callback);
 
+    // Where an unlocked box's tick badge sits, as fractions of the box (its lower right corner),
+    // and how much larger it is on the tall last box.
+    static constexpr float kTickX = 0.83f, kTickY = 0.14f;
+    static constexpr float kLastTickScale = 1.6f;
+    // Space left of the first day box at the strip's first position, in box widths.
+    static constexpr float kStripAir = 0.06f;
+
     void setContent();
     void destroySelf(lb::Object* sender);
     void removeDailyBonusBoard();

@@ -9,6 +9,7 @@
 #include "engine/MenuItemImage.h"
 
 #include "OverlayLayer.h"
+#include "ScreenLayout.h"
 
 using namespace lb;
 
@@ -46,6 +47,8 @@ void DailyBonusMessage::setContent() {
                                      TextHAlignment::Center)) {
         label->setColor(Color3B(255, 251, 131));
         label->setPosition(Point(0.51f * bg.width, 0.53f * bg.height));
+        // The longest sentence is wider than the pop-up's inner border on its own.
+        ScreenLayout::fitWidth(label, kTextShare * bg.width);
         background->addChild(label);
     }
 }

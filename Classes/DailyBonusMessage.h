@@ -17,6 +17,8 @@ public:
     }
     static DailyBonusMessage* createWith(lb::Object* target, const std::string& text, Callback callback);
 
+    // Share of the pop-up's width that its longest line may take (inside the inner border).
+    static constexpr float kTextShare = 0.88f;
     void setContent();
     void destroySelf(lb::Object* sender);
     void removeDailyBonusMessage();

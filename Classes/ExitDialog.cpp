@@ -1,5 +1,7 @@
 #include "ExitDialog.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/EaseActions.h"
 #include "engine/InstantActions.h"
@@ -9,6 +11,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 
+#include "ScreenLayout.h"
 #include "SoundManager.h"
 
 #include "OverlayLayer.h"
@@ -36,15 +39,19 @@ void ExitDialog::setContent() {
     box->setBlocksTouches(true);
     addChild(box);
     const float w = box->getContentSize().width, h = box->getContentSize().height;
+    // The question is as wide as the box on a phone: it may use the picture's width around it.
+    float roomForText = w;
     if (Sprite* bg = Sprite::create("Popup/background.png")) {
         bg->setPosition(Point(w / 2, h / 2));
         bg->setBlocksTouches(true);
         box->addChild(bg);
+        roomForText = std::max(w, bg->getContentSize().width);
     }
     if (Label* label = Label::create("Do you want to quit ?", "Fonts/GROBOLD.ttf",
                                      40 / Director::shared().getContentScaleFactor())) {
         label->setColor(Color3B(0, 0, 0));
         label->setPosition(Point(0.5f * w, 0.65f * h));
+        ScreenLayout::fitWidth(label, kTextShare * roomForText);
         box->addChild(label);
     }
     auto* yes = MenuItemImage::create("Popup/yes.png", "Popup/yes.png", this, &ExitDialog::destroySelf);

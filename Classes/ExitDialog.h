@@ -14,6 +14,8 @@ public:
     }
     static ExitDialog* createWith(lb::Object* target, const char* text, Callback cancelCallback);
 
+    // Share of the room around the question that its line may take.
+    static constexpr float kTextShare = 0.9f;
     void setContent();
     void destroySelf(lb::Object* sender);
     void quitGame();

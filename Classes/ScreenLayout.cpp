@@ -27,3 +27,9 @@ Rect ScreenLayout::visibleRectIn(const Node* node) {
     const Point b = node->convertToNodeSpace(Point(win.width, win.height));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
+
+void ScreenLayout::fitWidth(Node* node, float maxWidth) {
+    if (!node || maxWidth <= 0) return;
+    const float width = node->getContentSize().width * node->getScaleX();
+    if (width > maxWidth) node->setScale(node->getScaleX() * maxWidth / width);
+}

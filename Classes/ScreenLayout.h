@@ -24,4 +24,7 @@ public:
     static lb::Size visibleArtSize();
     // The window's rectangle in the space of `node` (the whole window when node is null).
     static lb::Rect visibleRectIn(const lb::Node* node);
+    // Scales a node (a line of text) down, never up, so that it is at most maxWidth wide in its
+    // parent's space.
+    static void fitWidth(lb::Node* node, float maxWidth);
 };

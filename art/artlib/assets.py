@@ -376,19 +376,20 @@ def _game_ui(reg):
     reg.svg("Game UI/lock.png", single(60, 72, ui.lock), keep_canvas=True)
     # exit dialog
     # The dialog's box is 0.7 x 0.4 window widths: 538 x 307 px of picture on a 768 x 1024 window, 403 x 230
-    # on 540 x 960.  The panel (560 x 332, corners of radius 30) covers the larger box, its square corners
-    # included, and frames the smaller one.
-    reg.svg("Popup/background.png", single(572, 346, lambda d: ui.panel(d, 6, 6, 560, 332, PINK_PALE, PINK, 30)), keep_canvas=True)
+    # on a phone (576 px across).  The panel (548 x 334, corners of radius 24) covers the larger box, its
+    # square corners included, frames the smaller one, and leaves a margin on a phone.
+    reg.svg("Popup/background.png", single(552, 338, lambda d: ui.panel(d, 2, 2, 548, 334, PINK_PALE, PINK, 24)), keep_canvas=True)
     reg.svg("Popup/yes.png", single(150, 76, lambda d: ui.pill_button(d, "#4fc978", "YES", size=30)), keep_canvas=True)
     reg.svg("Popup/no.png", single(150, 76, lambda d: ui.pill_button(d, ROSE, "NO", size=30)), keep_canvas=True)
 
 
 # ------------------------------------------------------------------------------ daily bonus
 # The board's picture is wider than the panel drawn on it: the day boxes are 0.13 x its width apart and a
-# "Day43" label is 76 px wide, so the picture is 720 px wide (boxes 93.6 px apart) while the panel stays
-# 572 px wide within the middle 576 px; the strip (0.18 to 0.82 of the width) lies on the panel.
+# "Day43" label is 76 px wide, so the picture is 720 px wide (boxes 93.6 px apart) while the panel is
+# 548 px wide, inside the 576 px a phone shows with a margin; the strip (0.18 to 0.82 of the width) lies
+# on the panel and the close button (56 px at 0.85 of the width) on its edge.
 BOARD_W, BOARD_H = 720, 800
-BOARD_PANEL_X = (BOARD_W - 572) / 2
+BOARD_PANEL_X = (BOARD_W - 548) / 2
 # Day box: 96 px wide so that the strip's content (42 box widths) reaches the last of its boxes
 # (0.13 x 43 - 0.12 of the board width plus half a box); the drawn box is 86 px, the rest transparent.
 DAY_BOX_W, DAY_BOX_H, DAY_BOX_DRAWN = 96, 130, 86
@@ -408,7 +409,7 @@ def _daily_bonus(reg):
         out += scenes.sparkles(33, 5, (BOARD_W - x0 - 90, 200, BOARD_W - x0 - 24, BOARD_H - 80), col=GOLD, rmin=5, rmax=10)
         return out
     reg.svg("DailyBonus/StatusBoard/background.png", single(BOARD_W, BOARD_H, board), keep_canvas=True)
-    reg.svg("DailyBonus/StatusBoard/cross.png", single(64, 64, ui.cross_button), keep_canvas=True)
+    reg.svg("DailyBonus/StatusBoard/cross.png", single(56, 56, ui.cross_button), keep_canvas=True)
 
     def day_box(d):
         bx = (DAY_BOX_W - DAY_BOX_DRAWN) / 2
@@ -434,12 +435,13 @@ def _daily_bonus(reg):
         out += ui.ribbon(d, w / 2, h - 50, 200, 44, "Grand prize!", colour=ROSE, size=24)
         return out
     reg.svg("DailyBonus/StatusBoard/box_last.png", single(LAST_BOX_W, LAST_BOX_H, last_box), keep_canvas=True)
-    reg.svg("DailyBonus/StatusBoard/tick.png", single(44, 44, ui.tick), keep_canvas=True)
+    # a badge for the corner of a box, small beside the prize it marks
+    reg.svg("DailyBonus/StatusBoard/tick.png", single(32, 32, ui.tick), keep_canvas=True)
 
     def popup(d):
         # The greeting (three lines of 22 px, about 76 px high) is centred at 0.53 h and the OKAY button
         # (74 px) at 0.38 h: at 632 px high they are 25 px apart.  The widest line ("a Lipstick. Keep
-        # returning each day to unlock", 531 px, centred at 0.51 w) stays inside the inner line.
+        # returning each day to unlock", 531 px) is drawn narrower by the game to stay inside the inner line.
         w, h = d.width, d.height
         out = [rect(4, 12, w - 8, h - 16, 40, fill=shade("#b05ad9", 0.6)),
                rect(4, 6, w - 8, h - 16, 40, fill=d.linear([(0, "#c77dff"), (1, "#8e44c9")]), stroke=INK, sw=4),
@@ -462,21 +464,22 @@ def _daily_bonus(reg):
         out += scenes.sparkles(31, 6, (40, 110, w - 40, 250), col="#fff59d", rmin=5, rmax=10)
         out += scenes.sparkles(32, 5, (40, h - 150, w - 40, h - 40), col="#fff59d", rmin=5, rmax=9)
         return out
-    # 572 wide: within the 576 px a phone shows
-    reg.svg("DailyBonus/Popup/background.png", single(572, 632, popup), keep_canvas=True)
+    # 548 wide: within the 576 px a phone shows, with a margin
+    reg.svg("DailyBonus/Popup/background.png", single(548, 632, popup), keep_canvas=True)
     reg.svg("DailyBonus/Popup/okay.png", single(176, 74, lambda d: ui.pill_button(d, "#4fc978", "OKAY", size=30)), keep_canvas=True)
 
     def banner(d):
-        out = [rect(6, 12, 548, 180, 36, fill=shade(ROSE, 0.65)),
-               rect(6, 6, 548, 180, 36, fill=d.linear([(0, "#ff9fc6"), (1, ROSE)]), stroke=INK, sw=4)]
-        out.append(circle(84, 96, 52, fill=WHITE, stroke=INK, sw=4))
+        # 548 wide: within the 576 px a phone shows, with a margin
+        out = [rect(4, 12, 540, 180, 36, fill=shade(ROSE, 0.65)),
+               rect(4, 6, 540, 180, 36, fill=d.linear([(0, "#ff9fc6"), (1, ROSE)]), stroke=INK, sw=4)]
+        out.append(circle(80, 96, 52, fill=WHITE, stroke=INK, sw=4))
         lk = ui.lock(Doc(60, 72))
-        out.append(group(lk, transform="translate(54 60)"))
-        out.append(text(320, 82, "This one is locked!", 34, fill=WHITE, stroke=shade(ROSE, 0.55), sw=7))
-        out.append(text(320, 130, "Play every day to unlock", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))
-        out.append(text(320, 164, "it with the daily bonus", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))
+        out.append(group(lk, transform="translate(50 60)"))
+        out.append(text(314, 82, "This one is locked!", 34, fill=WHITE, stroke=shade(ROSE, 0.55), sw=7))
+        out.append(text(314, 130, "Play every day to unlock", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))
+        out.append(text(314, 164, "it with the daily bonus", 26, fill="#fff59d", stroke=shade(ROSE, 0.55), sw=6))
         return out
-    reg.svg("DailyBonus/background.png", single(560, 200, banner), keep_canvas=True)
+    reg.svg("DailyBonus/background.png", single(548, 200, banner), keep_canvas=True)
 
 
 def doc_grad(d):
@@ -484,7 +487,8 @@ def doc_grad(d):
 
 
 # ------------------------------------------------------------------------------ privacy
-PPX_W, PPX_H, PPX_HEADER_H = 560, 990, 250
+# 540 wide: within the 576 px a phone shows, with a margin
+PPX_W, PPX_H, PPX_HEADER_H = 540, 990, 250
 
 
 def _privacy(reg):
@@ -520,8 +524,8 @@ def _privacy(reg):
     def header(d):
         w, h = d.width, d.height
         return [path(_rounded(2, 2, w - 4, h - 4, 34, 0), fill=d.linear([(0, "#a6dcff"), (1, "#6cb8f5")]), stroke=INK, sw=4),
-                text(340, h / 2 - 2, "For Parents", 44, fill=WHITE, stroke=shade(SKY, 0.5), sw=8),
-                text(340, h / 2 + 40, "Please read this with a grown-up", 20, fill="#134a7a")]
+                text(330, h / 2 - 2, "For Parents", 44, fill=WHITE, stroke=shade(SKY, 0.5), sw=8),
+                text(330, h / 2 + 40, "Please read this with a grown-up", 20, fill="#134a7a")]
     reg.svg("VelkoParentalControls/ppx_header.png", single(PPX_W, PPX_HEADER_H, header), keep_canvas=True)
     reg.svg("VelkoParentalControls/ppx_accept.png", single(240, 84, lambda d: ui.pill_button(d, "#4fc978", "I Accept", size=32)), keep_canvas=True)
     reg.svg("VelkoParentalControls/ppx_showBtn.png", single(180, 70, lambda d: ui.pill_button(d, SKY, "Privacy", size=28)), keep_canvas=True)

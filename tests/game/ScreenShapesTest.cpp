@@ -3,25 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "support/SceneFixture.h"
 
+#include "AppDelegate.h"
+#include "BaseItem.h"
 #include "BaseScene.h"
 #include "CharacterSelectionScene.h"
 #include "CrossPromoX.h"
+#include "DailyBonus.h"
+#include "DailyBonusBoard.h"
+#include "DailyBonusMessage.h"
 #include "DressupScene.h"
+#include "ExitDialog.h"
 #include "LoadingScene.h"
 #include "MainMenuScene.h"
 #include "MakeupScene.h"
 #include "PlayGameScene.h"
 #include "ScreenLayout.h"
 #include "SoapScene.h"
+#include "VelkoPrivacyPolicyX.h"
 
 using namespace lb;
 
@@ -44,6 +58,75 @@ const Shape kShapes[] = {
     {"w800x1280_10x16", 800, 1280, 0.8f, 640, 1024},
     {"w768x1024_3x4", 768, 1024, 1.0f, 768, 1024},
 };
+
+// A node's rectangle in window points (its content, through every scale on the way).
+Rect worldBox(const Node* n) {
+    const Size s = n->getContentSize();
+    const Point a = n->convertToWorldSpace(Point(0, 0)), b = n->convertToWorldSpace(Point(s.width, s.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+bool contains(const Rect& outer, const Rect& inner, float slack = 0.5f) {
+    return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
+           inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
+}
+std::string describe(const Rect& r) {
+    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") - (" + std::to_string(r.maxX()) +
+           ", " + std::to_string(r.maxY()) + ")";
+}
+
+// What a child can see or press under a node: buttons, texts and pictures, and the window of
+// each scrolled strip (what is scrolled out of it is not on show).
+void shownParts(Node* node, std::vector<Node*>& out) {
+    for (const auto& c : node->getChildren()) {
+        if (!c->isVisible()) continue;
+        if (auto* strip = dynamic_cast<ScrollView*>(c.get())) {
+            out.push_back(strip);
+            continue;
+        }
+        if (dynamic_cast<MenuItem*>(c.get()) || dynamic_cast<Label*>(c.get()) || dynamic_cast<Sprite*>(c.get()))
+            out.push_back(c);
+        shownParts(c, out);
+    }
+}
+// The part of a picture that is drawn (not transparent), in the sprite's content space.
+Rect drawnPart(const Sprite* sprite) {
+    static std::map<std::string, Rect> pixelBoxes;  // per file: left, top, width, height in pixels
+    const Texture2D* texture = sprite->getTexture();
+    const Size size = sprite->getContentSize();
+    if (!texture || texture->getPath().empty()) return Rect(0, 0, size.width, size.height);
+    auto found = pixelBoxes.find(texture->getPath());
+    if (found == pixelBoxes.end()) {
+        Rect box(0, 0, 0, 0);
+        if (Ref<Image> image = Image::createWithFile(texture->getPath())) {
+            int x0 = image->getWidth(), y0 = image->getHeight(), x1 = -1, y1 = -1;
+            for (int y = 0; y < image->getHeight(); ++y)
+                for (int x = 0; x < image->getWidth(); ++x)
+                    if ((image->pixelAt(x, y) & 0xff) > 8) {
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+            if (x1 >= 0) box = Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+        }
+        found = pixelBoxes.emplace(texture->getPath(), box).first;
+    }
+    const Rect& px = found->second;
+    const float f = Director::shared().getContentScaleFactor();
+    return Rect(px.minX() / f, size.height - px.maxY() / f, px.size.width / f, px.size.height / f);
+}
+
+Rect shownBox(Node* n) {
+    if (auto* strip = dynamic_cast<ScrollView*>(n)) {
+        const Size v = strip->getViewSize();
+        const Point a = strip->convertToWorldSpace(Point(0, 0)), b = strip->convertToWorldSpace(Point(v.width, v.height));
+        return Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(n)) {
+        const Rect local = drawnPart(sprite);
+        const Point a = n->convertToWorldSpace(local.origin);
+        const Point b = n->convertToWorldSpace(Point(local.maxX(), local.maxY()));
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
+    return worldBox(n);
+}
 
 std::string shapeName(const ::testing::TestParamInfo<Shape>& info) { return info.param.name; }
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
@@ -141,6 +224,160 @@ TEST_P(ScreenShapes, EveryBackgroundShowsItsMiddle576AndBleedFillsTheHeightBeyon
             EXPECT_TRUE(bleeds(s).empty());
         }
     }
+}
+
+// Every part of an overlay, once it has come in, lies inside the window.
+void expectWholeOnScreen(Node* overlay, const char* what) {
+    const Size win = Director::shared().getWinSize();
+    const Rect window(0, 0, win.width, win.height);
+    std::vector<Node*> parts;
+    shownParts(overlay, parts);
+    ASSERT_FALSE(parts.empty()) << what;
+    for (Node* part : parts) {
+        const Rect box = shownBox(part);
+        if (box.size.width <= 0 || box.size.height <= 0) continue;
+        std::string name = dynamic_cast<Label*>(part) ? "label \"" + static_cast<Label*>(part)->getString() + "\"" : "a part";
+        EXPECT_TRUE(contains(window, box)) << what << ": " << name << " at " << describe(box) << " outside "
+                                           << describe(window);
+    }
+}
+
+TEST_P(ScreenShapes, OverlaysLieWhollyInsideTheWindowOnceIn) {
+    // First run: the privacy panel slides down over the main menu.
+    Ref<Scene> menuScene = MainMenuScene::scene();
+    Director::shared().runWithScene(menuScene);
+    frame();
+    MainMenuScene* menu = nullptr;
+    for (const auto& c : menuScene->getChildren())
+        if (auto* m = dynamic_cast<MainMenuScene*>(c.get())) menu = m;
+    ASSERT_NE(menu, nullptr);
+    advance(3.5);
+    ASSERT_NE(menu->privacyPolicyLayer, nullptr);
+    expectWholeOnScreen(menu->privacyPolicyLayer, "privacy panel");
+    menu->privacyPolicyLayer->okayBtnCallback(nullptr);
+    advance(2);
+
+    menu->buttonDailyBonusCallBack();
+    advance(1.5);
+    DailyBonusBoard* board = nullptr;
+    for (const auto& c : menu->getChildren())
+        if (auto* b = dynamic_cast<DailyBonusBoard*>(c.get())) board = b;
+    ASSERT_NE(board, nullptr);
+    expectWholeOnScreen(board, "daily board");
+    board->destroySelf(nullptr);
+    advance(0.5);
+
+    menu->keyBackClicked();
+    advance(1.5);
+    ExitDialog* dialog = nullptr;
+    for (const auto& c : menu->background->getChildren())
+        if (auto* d = dynamic_cast<ExitDialog*>(c.get())) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    expectWholeOnScreen(dialog, "exit dialog");
+
+    // The reward pop-up, as the main menu puts it, with the longest sentence of each kind.
+    for (const char* kind : {"Purse", "Lipstick", "VeilsFront", "EyeShade", "character"}) {
+        const std::string sentence =
+            std::string("You have unlocked \n a ") + kind + ". Keep returning each day to unlock \n new cool items";
+        DailyBonusMessage* message = DailyBonusMessage::createWith(nullptr, sentence, nullptr);
+        ASSERT_NE(message, nullptr);
+        const Size win = Director::shared().getWinSize();
+        message->setIgnoreAnchorPointForPosition(false);
+        message->setPosition(Point(win.width / 2, win.height / 2));
+        menu->addChild(message, 103);
+        frame();
+        expectWholeOnScreen(message, kind);
+        message->removeFromParent();
+    }
+
+    // The locked-item banner, slid up on the character selection.
+    Director::shared().replaceScene(CharacterSelectionScene::scene());
+    frame();
+    auto* selection = running<CharacterSelectionScene>();
+    ASSERT_NE(selection, nullptr);
+    selection->showPlayDailyBonusMessage();
+    advance(1.0);
+    ASSERT_NE(selection->playBonusMessage, nullptr);
+    expectWholeOnScreen(selection->playBonusMessage, "locked-item banner");
+}
+
+// The reward pop-up's three lines stay inside its inner border whatever the reward's kind.
+TEST_P(ScreenShapes, RewardLinesStayInsideThePopUpsBorder) {
+    for (const char* kind : {"Purse", "Lipstick", "VeilsFront", "EyeShade", "character"}) {
+        SCOPED_TRACE(kind);
+        const std::string sentence =
+            std::string("You have unlocked \n a ") + kind + ". Keep returning each day to unlock \n new cool items";
+        Ref<DailyBonusMessage> message = DailyBonusMessage::createWith(nullptr, sentence, nullptr);
+        ASSERT_NE(message, nullptr);
+        Label* lines = nullptr;
+        for (const auto& c : message->background->getChildren())
+            if (auto* l = dynamic_cast<Label*>(c.get())) lines = l;
+        ASSERT_NE(lines, nullptr);
+        // The pop-up's picture has its dashed inner border 10 art pixels inside its edge.
+        const Rect popUp = worldBox(message->background);
+        const float border = 10 / Director::shared().getContentScaleFactor();
+        const Rect inner(popUp.minX() + border, popUp.minY() + border, popUp.size.width - 2 * border,
+                         popUp.size.height - 2 * border);
+        EXPECT_TRUE(contains(inner, worldBox(lines), 0)) << describe(worldBox(lines)) << " in " << describe(inner);
+        // Three lines of text, no fewer: the sentence's own breaks are kept.
+        EXPECT_GT(worldBox(lines).size.height, 2.5f * lines->getFontSize() * lines->getScaleY());
+    }
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
+    const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
+    return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect(0, 0, 0, 0);
+}
+float area(const Rect& r) { return r.size.width * r.size.height; }
+
+// Three rewards earned: the board marks Day1 to Day3 and the never-locked third girl (Day35).
+TEST_P(ScreenShapes, BoardTicksAreCornerBadgesBesideThePrizeAndDayOneShowsWhole) {
+    DailyBonus::resetForTesting();
+    SettingsStore::shared().setStringForKey("DLB_CCDefaults_Key_UnlockIndex", "3");
+    DailyBonus* bonus = DailyBonus::dailyLoginBouns();
+    for (const auto& item : *AppDelegate::dailyBonusRewardItems()) bonus->addBonusItem(static_cast<BaseItem*>(item.get()));
+    Ref<DailyBonusBoard> board = DailyBonusBoard::create();
+    ScrollView* strip = nullptr;
+    for (const auto& c : board->background->getChildren())
+        if (auto* sv = dynamic_cast<ScrollView*>(c.get())) strip = sv;
+    ASSERT_NE(strip, nullptr);
+
+    std::vector<Node*> boxes;
+    for (const auto& c : strip->getContainer()->getChildren()) boxes.push_back(c);
+    for (const auto& c : board->background->getChildren())
+        if (dynamic_cast<Sprite*>(c.get()) && c->getChildrenCount() >= 2) boxes.push_back(c);  // the last box
+    int ticks = 0;
+    for (Node* box : boxes) {
+        std::string day;
+        Sprite* prize = nullptr;
+        Sprite* tick = nullptr;
+        for (const auto& c : box->getChildren()) {
+            if (auto* l = dynamic_cast<Label*>(c.get())) day = l->getString();
+            auto* sprite = dynamic_cast<Sprite*>(c.get());
+            if (!sprite || !sprite->getTexture()) continue;
+            if (sprite->getTexture()->getPath().find("tick.png") != std::string::npos) tick = sprite;
+            else prize = sprite;
+        }
+        SCOPED_TRACE(day);
+        if (day == "Day1") {
+            // At the strip's first position the first box shows whole inside the strip's window.
+            EXPECT_TRUE(contains(shownBox(strip), shownBox(box), 0))
+                << describe(shownBox(box)) << " in " << describe(shownBox(strip));
+        }
+        if (!tick) continue;
+        ++ticks;
+        ASSERT_NE(prize, nullptr);
+        const Rect b = shownBox(box), t = shownBox(tick), p = shownBox(prize);
+        // A badge: small beside the box, its centre in the box's lower right quarter...
+        EXPECT_LT(area(t), 0.12f * area(b));
+        EXPECT_GT(t.minX() + t.size.width / 2, b.minX() + b.size.width / 2);
+        EXPECT_LT(t.minY() + t.size.height / 2, b.minY() + b.size.height / 2);
+        // ...that leaves the prize in sight: at most a corner of it under the badge.
+        EXPECT_LT(area(intersection(t, p)), 0.1f * area(p));
+    }
+    EXPECT_EQ(ticks, 4);
+    DailyBonus::resetForTesting();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes), shapeName);
