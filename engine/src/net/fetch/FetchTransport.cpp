@@ -7,7 +7,6 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <map>
 #include <string>
@@ -17,6 +16,7 @@
 
 // The browser's XMLHttpRequest throws (instead of failing the request) on an address it cannot
 // parse; such an address is refused before it gets there.
+// clang-format off
 EM_JS(int, lacebloom_fetch_address_is_valid, (const char* url), {
     try {
         new URL(UTF8ToString(url));
@@ -26,6 +26,17 @@ EM_JS(int, lacebloom_fetch_address_is_valid, (const char* url), {
     }
 });
 
+// Closing a fetch that is still on its way frees it but leaves the browser's request running,
+// whose handlers would later write into the freed memory: the request is stopped and its
+// handlers dropped first.
+EM_JS(void, lacebloom_fetch_stop, (unsigned id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (!xhr) return;
+    xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+    try { xhr.abort(); } catch (e) {}
+});
+// clang-format on
+
 namespace lb {
 namespace detail {
 
@@ -33,19 +44,29 @@ namespace {
 
 class FetchTransport;
 
-// One transfer in flight. Owned by the transport; the fetch and its timer point at it.
+// Why the transport itself ended a transfer.
+enum class Cut { None, ConnectTimeout, TooLong, Dropped };
+
+// One transfer in flight. Owned by the transport; the fetch and its timers point at it.
 struct Transfer {
     FetchTransport* owner = nullptr;
     std::shared_ptr<HttpJob> job;
     emscripten_fetch_t* fetch = nullptr;
     double startedMs = 0;
     long connectTimer = 0;
-    bool connectTimedOut = false;
-    // Set while the transport itself closes the fetch: no answer is due then.
-    bool dropping = false;
+    long cutTimer = 0;
+    Cut cut = Cut::None;
+    // Set by the one closing a fetch still on its way (done() then runs inside that close).
+    bool closing = false;
     // "Name", "value", ..., null: what emscripten_fetch wants; the texts live in `headerTexts`.
     std::vector<std::string> headerTexts;
     std::vector<const char*> headerPointers;
+
+    void clearTimers() {
+        if (connectTimer) emscripten_clear_timeout(connectTimer);
+        if (cutTimer) emscripten_clear_timeout(cutTimer);
+        connectTimer = cutTimer = 0;
+    }
 };
 
 const char* methodName(HttpRequest::Type type) {
@@ -65,6 +86,15 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// Ends a fetch still on its way; its error handler runs at once (done(), which sees t->cut).
+void stopAndClose(Transfer* t) {
+    emscripten_fetch_t* fetch = t->fetch;
+    if (!fetch) return;
+    t->closing = true;
+    lacebloom_fetch_stop(fetch->id);
+    emscripten_fetch_close(fetch);
+}
+
 class FetchTransport : public HttpTransport {
 public:
     explicit FetchTransport(Finished finished) : finished_(std::move(finished)) {}
@@ -75,9 +105,9 @@ public:
         live.swap(live_);
         for (auto& entry : live) {
             Transfer* t = entry.first;
-            t->dropping = true;
-            if (t->connectTimer) emscripten_clear_timeout(t->connectTimer);
-            if (t->fetch) emscripten_fetch_close(t->fetch);
+            t->cut = Cut::Dropped;
+            t->clearTimers();
+            stopAndClose(t);
         }
     }
 
@@ -116,7 +146,8 @@ public:
         attr.userData = t;
         attr.onsuccess = &FetchTransport::done;
         attr.onerror = &FetchTransport::done;
-        attr.onreadystatechange = &FetchTransport::progressed;
+        attr.onreadystatechange = &FetchTransport::stateChanged;
+        attr.onprogress = &FetchTransport::progressed;
         // The whole transfer, as CURLOPT_TIMEOUT.
         attr.timeoutMSecs = j.readTimeoutSeconds > 0 ? static_cast<unsigned long>(j.readTimeoutSeconds) * 1000 : 0;
         attr.requestHeaders = t->headerPointers.data();
@@ -125,9 +156,10 @@ public:
             attr.requestDataSize = j.data.size();
         }
         live_[t] = std::move(owned);
-        // The connection, as CURLOPT_CONNECTTIMEOUT: no answer's headers within that time.
+        // The connection, as CURLOPT_CONNECTTIMEOUT: a browser does not tell when it is
+        // connected, so this is the time until the answer's headers.
         if (j.connectTimeoutSeconds > 0) {
-            t->connectTimer = emscripten_set_timeout(&FetchTransport::connectTimeout,
+            t->connectTimer = emscripten_set_timeout(&FetchTransport::connectTimedOut,
                                                      j.connectTimeoutSeconds * 1000.0, t);
         }
         t->startedMs = emscripten_get_now();
@@ -135,7 +167,7 @@ public:
         emscripten_fetch_t* fetch = emscripten_fetch(&attr, j.url.c_str());
         if (!live_.count(t)) return;
         if (!fetch) {  // out of memory
-            if (t->connectTimer) emscripten_clear_timeout(t->connectTimer);
+            t->clearTimers();
             std::shared_ptr<HttpJob> failed = std::move(t->job);
             live_.erase(t);
             failed->error = "cannot start a transfer";
@@ -146,7 +178,7 @@ public:
     }
 
 private:
-    static void progressed(emscripten_fetch_t* fetch) {
+    static void stateChanged(emscripten_fetch_t* fetch) {
         auto* t = static_cast<Transfer*>(fetch->userData);
         if (t->connectTimer && fetch->readyState >= 2) {  // HEADERS_RECEIVED: connected
             emscripten_clear_timeout(t->connectTimer);
@@ -154,36 +186,58 @@ private:
         }
     }
 
-    static void connectTimeout(void* user) {
+    static void progressed(emscripten_fetch_t* fetch) {
+        auto* t = static_cast<Transfer*>(fetch->userData);
+        const size_t limit = t->job ? t->job->maxBodyBytes : 0;
+        // Without streaming, dataOffset is the count of bytes loaded so far.
+        if (!limit || t->cut != Cut::None || fetch->dataOffset <= limit) return;
+        // Stopped from a timer: the browser's progress handler is still running here.
+        t->cut = Cut::TooLong;
+        t->cutTimer = emscripten_set_timeout(&FetchTransport::cutNow, 0, t);
+    }
+
+    static void connectTimedOut(void* user) {
         auto* t = static_cast<Transfer*>(user);
         t->connectTimer = 0;
-        t->connectTimedOut = true;
-        // Aborting calls done() with the fetch, which reports the failure.
-        if (t->fetch) emscripten_fetch_close(t->fetch);
+        if (t->cut != Cut::None) return;
+        t->cut = Cut::ConnectTimeout;
+        stopAndClose(t);
+    }
+
+    static void cutNow(void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        t->cutTimer = 0;
+        stopAndClose(t);
     }
 
     static void done(emscripten_fetch_t* fetch) {
         auto* t = static_cast<Transfer*>(fetch->userData);
-        if (t->dropping) return;
+        if (t->cut == Cut::Dropped) return;
         FetchTransport* self = t->owner;
-        if (t->connectTimer) emscripten_clear_timeout(t->connectTimer);
-        t->connectTimer = 0;
+        t->clearTimers();
         HttpJob& j = *t->job;
 
         // 0: the browser gave no answer (refused, no network, another origin); 65535: aborted.
         const unsigned status = fetch->status;
         if (status != 0 && status != 0xffff) j.code = static_cast<long>(status);
-        if (fetch->data && fetch->numBytes > 0)
-            j.body.assign(fetch->data, fetch->data + fetch->numBytes);
-        const size_t headerLength = emscripten_fetch_get_response_headers_length(fetch);
-        if (headerLength > 0) {
-            std::vector<char> headers(headerLength + 1);
-            const size_t n = emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
-            j.header.assign(headers.data(), headers.data() + std::min(n, headerLength));
+        if (fetch->data && fetch->numBytes > 0) j.body.assign(fetch->data, fetch->data + fetch->numBytes);
+        if (t->cut == Cut::None && j.maxBodyBytes && j.body.size() > j.maxBodyBytes) t->cut = Cut::TooLong;
+        if (t->cut == Cut::None) {
+            const size_t headerLength = emscripten_fetch_get_response_headers_length(fetch);
+            if (headerLength > 0) {
+                std::vector<char> headers(headerLength + 1);
+                const size_t n = emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
+                // The count includes the closing null.
+                j.header.assign(headers.data(), headers.data() + std::min(n, headerLength) - (n > 0 ? 1 : 0));
+            }
         }
-        if (t->connectTimedOut) {
+        if (t->cut == Cut::ConnectTimeout) {
             j.error = "Connection timed out after " + std::to_string(j.connectTimeoutSeconds) + " seconds";
             j.code = 0;
+            j.body.clear();
+        } else if (t->cut == Cut::TooLong) {
+            j.error = "answer larger than " + std::to_string(j.maxBodyBytes) + " bytes";
+            j.bodyTooLong = true;
             j.body.clear();
         } else if (j.code == 0) {
             const double spentMs = emscripten_get_now() - t->startedMs;
@@ -197,10 +251,10 @@ private:
             if (!j.succeeded) j.error = "HTTP status " + std::to_string(j.code);
         }
 
-        // The fetch is closed here unless the one closing it is connectTimeout (which called
-        // emscripten_fetch_close and is still inside it).
+        // A fetch the transport cut is closed by whoever cut it (it is inside the close now);
+        // one that finished by itself is closed here.
         std::shared_ptr<HttpJob> job = std::move(t->job);
-        const bool closeHere = !t->connectTimedOut;
+        const bool closeHere = !t->closing;
         self->live_.erase(t);  // t is gone from here on
         if (closeHere) emscripten_fetch_close(fetch);
         self->finished_(std::move(job));
