@@ -11,7 +11,10 @@
 #include "engine/Transitions.h"
 #include "support/SceneFixture.h"
 
+#include "Character.h"
 #include "CharacterSelectionScene.h"
+#include "GameManager.h"
+#include "PlayBonusMessage.h"
 #include "SoundManager.h"
 
 using namespace lb;
@@ -108,9 +111,42 @@ TEST_P(TapsByShapeTest, WithTheDropDownClosedTheThirdGirlTakesHerTap) {
     EXPECT_EQ(count(analyticsEvents(), "Game_Play|Selection|GirlThree"), 1u);
 }
 
+// On the shapes where the banner, slid up, reaches over girl two.
+using BannerOverTheGirlTest = TapsByShapeTest;
+
+TEST_P(BannerOverTheGirlTest, TheLockedGirlBannerKeepsTheGirlItCoversFromATap) {
+    auto* s = start<CharacterSelectionScene>(&CharacterSelectionScene::scene);
+    ASSERT_NE(s, nullptr);
+    advance(2.1);
+    // Fresh install: girl two is locked; her tap slides the banner up over her.
+    ASSERT_TRUE(GameManager::sharedGameManager()->characterData->at<Character>(1)->locked);
+    hostTap(hostCentre(s->girlTwoButton));
+    advance(0.5);
+    ASSERT_NE(s->playBonusMessage, nullptr);
+    ASSERT_TRUE(s->playBonusMessageShown);
+    const size_t before = count(analyticsEvents(), "Game_Play|Selection|GirlTwo");
+    // A point of a girl's button that the banner covers.
+    Sprite* banner = s->playBonusMessage->banner;
+    ASSERT_NE(banner, nullptr);
+    Point covered;
+    bool found = false;
+    const Size g = s->girlTwoButton->getContentSize();
+    for (int i = 1; i < 10 && !found; ++i)
+        for (int j = 1; j < 10 && !found; ++j) {
+            const Point w = s->girlTwoButton->convertToWorldSpace(Point(g.width * i / 10, g.height * j / 10));
+            if (banner->containsWorldPoint(w)) covered = w, found = true;
+        }
+    ASSERT_TRUE(found) << "the banner covers part of girl two";
+    hostTap(Point(covered.x, height_ - covered.y));
+    frame();
+    EXPECT_EQ(count(analyticsEvents(), "Game_Play|Selection|GirlTwo"), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, TapsByShapeTest,
                          ::testing::Values(Shape{540, 960}, Shape{1080, 2400}, Shape{720, 1600}, Shape{800, 1280},
                                            Shape{768, 1024}),
                          shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, BannerOverTheGirlTest,
+                         ::testing::Values(Shape{540, 960}, Shape{800, 1280}, Shape{768, 1024}), shapeName);
 
 }  // namespace
