@@ -19,90 +19,56 @@ struct Held {
     bool reached = false;            // the scene is at the tool's step
 };
 
+// The tools in the order the makeover brings them.
+enum class Tool { Shower, MaskBrush, PimplePopper, CreamBlob, BlushBrush };
+
 struct ToolCase {
     const char* name;
-    std::function<Held(lbtest::MakeoverFixture&)> reach;  // brings a scene to the step
+    Tool tool;
 };
 
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 class ToolFingersTest : public lbtest::MakeoverFixture, public ::testing::WithParamInterface<ToolCase> {
-public:
-    // The fixture's helpers drive the steps before the one under test.
-    using MakeoverFixture::advance;
-    using MakeoverFixture::paintMask;
-    using MakeoverFixture::popPimples;
-    using MakeoverFixture::rinseFace;
-    using MakeoverFixture::tapGridButton;
-    using MakeoverFixture::tapNode;
-    using MakeoverFixture::washFace;
-    template <class T>
-    T* enter() {
-        return start<T>(&T::scene);
+protected:
+    // Plays the scene up to the tool's step (the steps before it as the fixture plays them).
+    Held reach(Tool tool) {
+        if (tool == Tool::BlushBrush) {
+            MakeupScene* s = start<MakeupScene>(&MakeupScene::scene);
+            tapGridButton(s, 1);
+            advance(1.2);
+            return Held{s->blushBrush, [s] { return s->isTouching; }, s->mode == MakeupScene::MakeupBlush};
+        }
+        SoapScene* s = start<SoapScene>(&SoapScene::scene);
+        advance(1.5);
+        if (tool == Tool::Shower) return facial(s, s->shower, SoapScene::FacialWash);
+        washFace(s);
+        if (tool == Tool::MaskBrush) return facial(s, s->maskBrush, SoapScene::FacialMask);
+        paintMask(s);
+        rinseFace(s);
+        if (tool == Tool::PimplePopper) return facial(s, s->pimplePopper, SoapScene::FacialPimples);
+        popPimples(s);
+        tapNode(s->creamBottle);
+        advance(0.5);
+        return facial(s, s->creamBlob, SoapScene::FacialCream);
+    }
+    static Held facial(SoapScene* s, Node* tool, int32_t step) {
+        return {tool, [s] { return s->isTouching; }, s->mode == step};
     }
 
-protected:
     // A finger's event in host pixels (origin top-left), as the hosts send it.
     static void fingerDown(int id, const Point& p) { entry::touchesBegin(id, p.x, p.y); }
     static void fingerMove(int id, const Point& p) { entry::touchesMove({{id, p.x, p.y}}); }
     static void fingerUp(int id, const Point& p) { entry::touchesEnd(id, p.x, p.y); }
 };
 
-Held facial(SoapScene* s, Node* tool, int32_t step) {
-    return {tool, [s] { return s->isTouching; }, s->mode == step};
-}
-
 const ToolCase kTools[] = {
-    {"Shower",
-     [](lbtest::MakeoverFixture& f) {
-         auto& t = static_cast<ToolFingersTest&>(f);
-         SoapScene* s = t.enter<SoapScene>();
-         t.advance(1.5);
-         return facial(s, s->shower, SoapScene::FacialWash);
-     }},
-    {"MaskBrush",
-     [](lbtest::MakeoverFixture& f) {
-         auto& t = static_cast<ToolFingersTest&>(f);
-         SoapScene* s = t.enter<SoapScene>();
-         t.advance(1.5);
-         t.washFace(s);
-         return facial(s, s->maskBrush, SoapScene::FacialMask);
-     }},
-    {"PimplePopper",
-     [](lbtest::MakeoverFixture& f) {
-         auto& t = static_cast<ToolFingersTest&>(f);
-         SoapScene* s = t.enter<SoapScene>();
-         t.advance(1.5);
-         t.washFace(s);
-         t.paintMask(s);
-         t.rinseFace(s);
-         return facial(s, s->pimplePopper, SoapScene::FacialPimples);
-     }},
-    {"CreamBlob",
-     [](lbtest::MakeoverFixture& f) {
-         auto& t = static_cast<ToolFingersTest&>(f);
-         SoapScene* s = t.enter<SoapScene>();
-         t.advance(1.5);
-         t.washFace(s);
-         t.paintMask(s);
-         t.rinseFace(s);
-         t.popPimples(s);
-         t.tapNode(s->creamBottle);
-         t.advance(0.5);
-         return facial(s, s->creamBlob, SoapScene::FacialCream);
-     }},
-    {"BlushBrush",
-     [](lbtest::MakeoverFixture& f) {
-         auto& t = static_cast<ToolFingersTest&>(f);
-         MakeupScene* s = t.enter<MakeupScene>();
-         t.tapGridButton(s, 1);
-         t.advance(1.2);
-         return Held{s->blushBrush, [s] { return s->isTouching; }, s->mode == MakeupScene::MakeupBlush};
-     }},
+    {"Shower", Tool::Shower},       {"MaskBrush", Tool::MaskBrush},   {"PimplePopper", Tool::PimplePopper},
+    {"CreamBlob", Tool::CreamBlob}, {"BlushBrush", Tool::BlushBrush},
 };
 
 TEST_P(ToolFingersTest, ASecondFingerNeitherMovesTheToolNorEndsTheStroke) {
-    Held held = GetParam().reach(*this);
+    Held held = reach(GetParam().tool);
     ASSERT_TRUE(held.tool && held.reached);
     Node* tool = held.tool;
     const Point nudge(6, 0);  // small steps: the popper follows only a finger still on it
@@ -137,7 +103,7 @@ TEST_P(ToolFingersTest, ASecondFingerNeitherMovesTheToolNorEndsTheStroke) {
 using RestingFingerTest = ToolFingersTest;
 
 TEST_P(RestingFingerTest, LiftingTheRestingFingerLeavesTheToolHeld) {
-    Held held = GetParam().reach(*this);
+    Held held = reach(GetParam().tool);
     ASSERT_TRUE(held.tool && held.reached);
     const Point rest = host(held.tool->getParent(), Point(5, 5));  // an empty corner of the table
     fingerDown(1, rest);
