@@ -15,6 +15,7 @@
 #include "Autoplay.h"
 #include "DesktopHost.h"
 #include "PlayScript.h"
+#include "WriteKillSwitch.h"
 #include "engine/Director.h"
 #include "engine/Display.h"
 #include "engine/FileUtils.h"
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
+    desktop::installWriteKillSwitchFromEnvironment();
     if (opt.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);

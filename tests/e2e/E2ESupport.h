@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,7 @@ public:
     }
     ~GameServer() {
         stopping_ = true;
+        release();
         server_.stop();
         thread_.join();
     }
@@ -99,6 +101,14 @@ public:
     }
     // The icons the answer names: game name -> picture bytes served.
     std::map<std::string, std::string> icons() const { return icons_; }
+    // Slow mode: the answer is held back until this is called (or the server stops).
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+        }
+        releasedChanged_.notify_all();
+    }
 
 private:
     void serve(const httplib::Request& req, httplib::Response& res) {
@@ -128,11 +138,14 @@ private:
                 return;
             }
             case Mode::Empty: res.set_content("", "application/json"); return;
-            case Mode::Slow:
-                // Longer than the splash waits for it: the answer arrives while the child plays.
-                for (int i = 0; i < 40 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            case Mode::Slow: {
+                // Longer than the splash waits for it: the answer arrives while the child plays,
+                // when the test releases it.
+                std::unique_lock<std::mutex> lock(mutex_);
+                releasedChanged_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
                 res.set_content(answer_, "application/json");
                 return;
+            }
         }
     }
 
@@ -165,6 +178,8 @@ private:
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
+    std::condition_variable releasedChanged_;
+    bool released_ = false;
     std::vector<std::string> paths_;
     std::map<std::string, std::string> iconFiles_;
     std::map<std::string, std::string> icons_;
@@ -219,6 +234,8 @@ struct RunOptions {
     fs::path pictures;  // where screenshots go (XDG_PICTURES_DIR)
     std::string serverUrl;
     std::vector<std::string> extraArgs;
+    // Extra environment of the game (LACEBLOOM_KILL_AT_WRITE, say).
+    std::map<std::string, std::string> env;
     // Run as an unprivileged user (so that folder permissions hold even for root).
     bool unprivileged = false;
     // Called with every line the game prints; true kills the game at once (SIGKILL).
@@ -251,6 +268,8 @@ inline GameRun runGame(const RunOptions& o) {
     env["SDL_AUDIODRIVER"] = "dummy";
     env["LACEBLOOM_SERVER_URL"] = o.serverUrl;
     if (!o.pictures.empty()) env["XDG_PICTURES_DIR"] = o.pictures;
+    env.erase("LACEBLOOM_KILL_AT_WRITE");
+    for (const auto& kv : o.env) env[kv.first] = kv.second;
     env.erase("LACEBLOOM_FIXED_DT");
     std::vector<std::string> envText;
     for (const auto& kv : env) envText.push_back(kv.first + "=" + kv.second);
@@ -292,6 +311,38 @@ inline GameRun runGame(const RunOptions& o) {
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;
+}
+
+// One stage of one atomic file write of the game: "<file>:<n>:<stage>" names it for
+// LACEBLOOM_KILL_AT_WRITE.
+struct Boundary {
+    std::string file;
+    int occurrence;
+    std::string stage;
+    std::string name() const { return file + ":" + std::to_string(occurrence) + ":" + stage; }
+};
+
+// The write boundaries the trace of a run shows (LACEBLOOM_KILL_AT_WRITE set) ("write-boundary: <file> <n> <stage>").
+inline std::vector<Boundary> boundariesIn(const GameRun& run) {
+    std::vector<Boundary> out;
+    for (const std::string& line : run.lines("write-boundary: ")) {
+        Boundary b;
+        // File names may hold blanks: the last two fields are the count and the stage.
+        const size_t stageAt = line.rfind(' ');
+        const size_t countAt = line.rfind(' ', stageAt - 1);
+        b.file = line.substr(0, countAt);
+        b.occurrence = std::atoi(line.substr(countAt + 1, stageAt - countAt - 1).c_str());
+        b.stage = line.substr(stageAt + 1);
+        out.push_back(b);
+    }
+    return out;
+}
+
+inline size_t completedWritesOf(const GameRun& run, const std::string& file) {
+    size_t n = 0;
+    for (const Boundary& b : boundariesIn(run))
+        if (b.file == file && b.stage == "renamed") ++n;
+    return n;
 }
 
 // One analytics record as "type|field|field...".

@@ -39,14 +39,32 @@ TEST_P(ServerFault, PlayThroughStillReachesTheEnd) {
     } else {
         o.serverUrl = closedServerUrl();
     }
+    const bool slow = c.listening && c.mode == GameServer::Mode::Slow;
+    if (slow) {
+        // The late answer comes while the child is busy with the facial; the saved copy's write
+        // is traced, so the test sees when it lands.
+        o.env["LACEBLOOM_KILL_AT_WRITE"] = "trace";
+        o.killWhen = [&server](const std::string& line) {
+            if (line == "autoplay: screen facial") server->release();
+            return false;
+        };
+    }
     const GameRun run = runGame(o);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.screens(), kWholeMakeover);
-    // A bad answer is never kept as the saved copy; a good (if late) one may be.
+    // A bad answer is never kept as the saved copy; a good late one is, and play goes on.
     const fs::path cache = writable.path / "ads.data";
-    if (fs::exists(cache)) {
-        ASSERT_TRUE(server && c.mode == GameServer::Mode::Slow) << readWhole(cache);
+    if (slow) {
+        ASSERT_TRUE(fs::exists(cache)) << run.output;
         EXPECT_EQ(readWhole(cache), server->answer());
+        const size_t released = run.output.find("autoplay: screen facial");
+        const size_t saved = run.output.find("write-boundary: ads.data 1 renamed");
+        const size_t finished = run.output.find("autoplay: screen final");
+        ASSERT_NE(saved, std::string::npos) << run.output;
+        EXPECT_LT(released, saved);
+        EXPECT_LT(saved, finished) << "the answer came after play had ended";
+    } else {
+        EXPECT_FALSE(fs::exists(cache)) << readWhole(cache);
     }
 }
 
@@ -166,24 +184,47 @@ TEST_F(Fault, FullDiskStillPlays) {
     }
 }
 
-// Killed at many points of a play-through (after the n-th line of its log), the game leaves
-// files that the next start reads, and the next start plays on with what was kept.
+// Killed at many points of a play-through (after the n-th line of its output, spread over the
+// whole run: start-up, the answer's save, play), the game leaves files that the next start
+// reads, and the next start plays on with what was kept.
 TEST_F(Fault, KilledAnywhereLeavesReadableFiles) {
     GameServer server(GameServer::Mode::Good);
     o.serverUrl = server.baseUrl();
-    for (int lines : {3, 12, 25, 40, 60, 90, 130, 180}) {
-        SCOPED_TRACE("killed after line " + std::to_string(lines));
-        int seen = 0;
+    o.env["LACEBLOOM_KILL_AT_WRITE"] = "trace";
+    size_t total = 0;
+    {
+        TempDir probe("e2e-probe");
+        RunOptions whole = o;
+        whole.writable = probe.path;
+        const GameRun run = runGame(whole);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        total = static_cast<size_t>(std::count(run.output.begin(), run.output.end(), '\n'));
+    }
+    std::vector<size_t> points = {3, 12, 25, 40, 60, 90, 130, 180};
+    for (int tenth = 1; tenth < 10; ++tenth) points.push_back(total * static_cast<size_t>(tenth) / 10);
+    std::sort(points.begin(), points.end());
+    for (size_t lines : points) {
+        SCOPED_TRACE("killed after line " + std::to_string(lines) + " of " + std::to_string(total));
+        size_t seen = 0;
         o.killWhen = [&seen, lines](const std::string&) { return ++seen >= lines; };
         const GameRun killed = runGame(o);
-        if (!killed.killed) continue;  // the whole run printed fewer lines
-        EXPECT_EQ(killed.signal, SIGKILL);
-        std::map<std::string, std::string> settings;
-        if (fs::exists(writable.path / "settings.txt")) {
-            EXPECT_TRUE(readSettings(writable.path / "settings.txt", settings)) << readWhole(writable.path / "settings.txt");
+        if (killed.killed) {
+            EXPECT_EQ(killed.signal, SIGKILL);
         }
-        if (fs::exists(writable.path / "ads.data")) {
-            EXPECT_TRUE(isJson(readWhole(writable.path / "ads.data")));
+        // Absent is a result too: only while no write of the file had finished (in this run or
+        // an earlier one).
+        const fs::path settingsFile = writable.path / "settings.txt";
+        std::map<std::string, std::string> settings;
+        if (fs::exists(settingsFile)) {
+            EXPECT_TRUE(readSettings(settingsFile, settings)) << readWhole(settingsFile);
+        } else {
+            EXPECT_EQ(completedWritesOf(killed, "settings.txt"), 0u);
+        }
+        const fs::path cache = writable.path / "ads.data";
+        if (fs::exists(cache)) {
+            EXPECT_EQ(readWhole(cache), server.answer());
+        } else {
+            EXPECT_EQ(completedWritesOf(killed, "ads.data"), 0u);
         }
     }
     o.killWhen = nullptr;
