@@ -24,8 +24,9 @@
 // difference / the share of pixels off by more than 2. Times are wall-clock on a shared machine:
 // the ratio is the figure.
 // The update pass: touch handling and update (drawing off) per frame: mean of the update,
-// 95th percentile and worst of both together, the longest touch handling (a tap that leaves a
-// screen builds the next one right there), and the frames over 1 ms.
+// 95th percentile and worst of both together, the longest touch handling (the game's own: a tap
+// that leaves a screen builds the next one right there; the autoplay's looking for what to
+// touch is left out), and the frames over 1 ms.
 //
 // Screen changes (--scenes): first_ms from the start of the frame whose tap asks for the new
 // scene to the end of the first frame drawn with it (its transition begun; build_ms of that is
@@ -222,10 +223,18 @@ int runOne(int w, int h, Mode mode, bool window) {
     lacebloomSurfaceCreated(w, h);
 
     hostkit::AutoplaySink sink;
-    sink.touchBegin = [](int id, float x, float y) { entry::touchesBegin(id, x, y); };
-    sink.touchMove = [](int id, float x, float y) { entry::touchesMove({{id, x, y}}); };
-    sink.touchEnd = [](int id, float x, float y) { entry::touchesEnd(id, x, y); };
-    sink.key = [](int code) { entry::keyDown(code); };
+    // The game's handling of the touches and keys is timed, not the autoplay's looking for
+    // what to touch.
+    double handling = 0;
+    auto timed = [&handling](auto&& call) {
+        const auto t0 = std::chrono::steady_clock::now();
+        call();
+        handling += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    sink.touchBegin = [&](int id, float x, float y) { timed([&] { entry::touchesBegin(id, x, y); }); };
+    sink.touchMove = [&](int id, float x, float y) { timed([&] { entry::touchesMove({{id, x, y}}); }); };
+    sink.touchEnd = [&](int id, float x, float y) { timed([&] { entry::touchesEnd(id, x, y); }); };
+    sink.key = [&](int code) { timed([&] { entry::keyDown(code); }); };
     hostkit::AutoplayOptions autoplayOptions;
     autoplayOptions.speed = 4;
     hostkit::Autoplay autoplay(sink, autoplayOptions);
@@ -259,9 +268,10 @@ int runOne(int w, int h, Mode mode, bool window) {
     for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded(); ++frame) {
         if (mode == Mode::Scenes && !pending) keysBefore = pictureKeys();
         const auto i1 = Clock::now();
+        handling = 0;
         autoplay.step(clock);
         if (mode == Mode::Scenes) noteChange(i1);
-        const double input = std::chrono::duration<double, std::milli>(Clock::now() - i1).count();
+        const double input = handling;
         clock += dt;
         const std::string screen = autoplay.screens().empty() ? "start" : autoplay.screens().back();
         if (!costs.count(screen)) order.push_back(screen);

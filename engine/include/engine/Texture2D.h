@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -8,12 +9,15 @@
 #include "engine/Ref.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace lb {
 
 class Image;
 
 // Pixels on the drawing device. A texture of P pixels is P / content scale factor points.
+// A texture made from a file knows its size at once (from the file's header) while its pixels
+// are decoded away from the frame; they are uploaded when first drawn.
 // A texture made from a file can be loaded again from it after the rendering context was
 // re-created; one made from pixels in memory keeps a copy of them for that. Like everything
 // that draws, textures belong to the main thread.
@@ -58,6 +62,9 @@ protected:
     // Decodes the file's bytes and uploads them; false when they cannot be read or decoded.
     bool uploadFile(const std::string& path);
     bool uploadPixels(const void* pixels, int pitch, uint32_t format, int width, int height);
+    bool uploadSurface(SDL_Surface* surface);
+    // A file's pixels still being decoded away from the frame: uploaded on first use.
+    void finishDecoding();
     void destroyDeviceTexture();
 
 private:
@@ -69,6 +76,7 @@ private:
     bool opaque_ = false;
     std::string path_;
     Ref<Image> kept_;  // for textures not backed by a file
+    std::shared_ptr<void> decoding_;
 };
 
 }  // namespace lb

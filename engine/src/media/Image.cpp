@@ -9,6 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "sdl/SdlContext.h"
+#include "work/PictureDecoding.h"
 
 namespace lb {
 
@@ -288,6 +289,11 @@ SDL_Surface* decodePicture(const uint8_t* data, size_t length, Image::Format& fo
     SurfacePtr decoded = decodePlain(data, length, Image::kMaxSide, format, why);
     if (!decoded) log("Image: %s", why.c_str());
     return decoded.release();
+}
+
+SDL_Surface* decodePictureQuietly(const uint8_t* data, size_t length, std::string& why) {
+    Image::Format format = Image::Format::Unknown;
+    return decodePlain(data, length, Image::kMaxSide, format, why).release();
 }
 
 }  // namespace detail

@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "sdl/SdlContext.h"
+#include "work/PictureDecoding.h"
 
 namespace lb {
 
@@ -30,26 +31,39 @@ bool Texture2D::initWithFile(const std::string& path) {
         return false;
     }
     const std::string full = FileUtils::shared().fullPathForFilename(path);
-    // Decoded once, straight into the texture's pixels.
-    Image::Format format = Image::Format::Unknown;
-    SDL_Surface* decoded = detail::decodePicture(bytes.data(), bytes.size(), format);
-    if (!decoded) {
-        log("Image: cannot load %s", full.c_str());
+    // The size comes from the header now; a picture that declares none, or too big a one, is
+    // refused here as lb::Image refuses it.
+    int w = 0, h = 0;
+    if (Image::detectFormat(bytes.data(), bytes.size()) == Image::Format::Unknown ||
+        !Image::readDimensions(bytes.data(), bytes.size(), w, h) || w <= 0 || h <= 0 ||
+        w > Image::kMaxSide || h > Image::kMaxSide) {
+        log("Image: cannot load %s (not a picture, a damaged header, or too big)", full.c_str());
         return false;
     }
     path_ = full;
-    pixelsWide_ = decoded->w;
-    pixelsHigh_ = decoded->h;
-    bool ok = true;
-    // Without a rendering context yet (update-only runs) the upload waits for first use.
-    if (detail::currentSdlRenderer()) {
-        if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
-        ok = uploadPixels(decoded->pixels, decoded->pitch, decoded->format->format, decoded->w,
-                          decoded->h);
-        if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    pixelsWide_ = w;
+    pixelsHigh_ = h;
+    // Without a rendering context yet (update-only runs) nothing is decoded until first use.
+    if (!detail::currentSdlRenderer()) return true;
+    detail::initImageDecoders();
+    decoding_ = detail::PictureDecoding::start(std::move(bytes));
+    contextGeneration_ = detail::currentSdlGeneration();
+    return true;
+}
+
+void Texture2D::finishDecoding() {
+    auto job = std::static_pointer_cast<detail::PictureDecoding::Job>(decoding_);
+    decoding_.reset();
+    std::string why;
+    SDL_Surface* decoded = detail::PictureDecoding::take(job, why);
+    if (!decoded) {
+        log("Image: cannot load %s (%s)", path_.c_str(), why.c_str());
+        destroyDeviceTexture();
+        contextGeneration_ = detail::currentSdlGeneration();
+        return;
     }
+    uploadSurface(decoded);
     SDL_FreeSurface(decoded);
-    return ok;
 }
 
 Texture2D::~Texture2D() { destroyDeviceTexture(); }
@@ -154,6 +168,14 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
     return true;
 }
 
+bool Texture2D::uploadSurface(SDL_Surface* decoded) {
+    if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
+    const bool ok = uploadPixels(decoded->pixels, decoded->pitch, decoded->format->format,
+                                 decoded->w, decoded->h);
+    if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    return ok;
+}
+
 bool Texture2D::uploadFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     Image::Format format = Image::Format::Unknown;
@@ -161,15 +183,13 @@ bool Texture2D::uploadFile(const std::string& path) {
     if (path.empty() || !FileUtils::shared().getFileData(path, bytes) ||
         !(decoded = detail::decodePicture(bytes.data(), bytes.size(), format)))
         return false;
-    if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
-    const bool ok = uploadPixels(decoded->pixels, decoded->pitch, decoded->format->format,
-                                 decoded->w, decoded->h);
-    if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    const bool ok = uploadSurface(decoded);
     SDL_FreeSurface(decoded);
     return ok;
 }
 
 bool Texture2D::reload() {
+    decoding_.reset();  // a decoding under way is overtaken
     if (kept_) return upload(kept_);
     if (!uploadFile(path_)) {
         log("Texture2D: cannot reload %s", path_.c_str());
@@ -182,6 +202,13 @@ bool Texture2D::reload() {
 
 SDL_Texture* Texture2D::getSDLTexture() {
     const unsigned generation = detail::currentSdlGeneration();
+    if (decoding_) {
+        if (contextGeneration_ == generation) {
+            finishDecoding();
+            return texture_;
+        }
+        decoding_.reset();  // started for a context that is gone: loaded again below
+    }
     if (contextGeneration_ != generation) {
         // Made before this context existed: upload again (once; a failure is not retried).
         if (!detail::currentSdlRenderer()) return nullptr;
