@@ -32,6 +32,10 @@ EM_JS(char*, lacebloom_page_query, (), {
 EM_JS(double, lacebloom_window_width, (), { return window.innerWidth || 0; });
 EM_JS(double, lacebloom_window_height, (), { return window.innerHeight || 0; });
 EM_JS(double, lacebloom_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+EM_JS(double, lacebloom_screen_portrait_aspect, (), {
+    var w = (window.screen && screen.width) || 0, h = (window.screen && screen.height) || 0;
+    return w > 0 && h > 0 ? Math.min(w, h) / Math.max(w, h) : 0;
+});
 EM_JS(void, lacebloom_place_canvas, (double left, double top, double width, double height), {
     var canvas = Module["canvas"];
     if (!canvas) return;
@@ -56,8 +60,10 @@ constexpr int kMenuKey = 82;
 // The packaged files (index.data) are mounted here; the writable folder lives on browser storage.
 constexpr char kResourceRoot[] = "/game";
 constexpr char kWritableDir[] = "/kept";
-// The widest the portrait game gets: the 3:4 of a tablet (the art's 768 x 1024).
+// The widest the portrait game gets: the 3:4 of a tablet (the art's 768 x 1024); the narrowest
+// shape it takes when it has to guess one, a tall phone's 9:21.
 constexpr double kWidestAspect = 3.0 / 4.0;
+constexpr double kNarrowestAspect = 9.0 / 21.0;
 
 // Where the canvas stands in the window: the whole window in portrait, a centred portrait column
 // in a landscape one. Page (CSS) pixels; the drawing buffer has pixelRatio times as many.
@@ -111,9 +117,19 @@ void placeCanvas(WebApp& app) {
     lacebloom_place_canvas(app.place.left, app.place.top, app.place.width, app.place.height);
 }
 
+// The shape of the game's drawing buffer: a portrait window's own; in a landscape window (a phone
+// held sideways at the start) the screen's portrait shape, which the window takes once the phone
+// is turned upright.
+double startAspect(double windowWidth, double windowHeight) {
+    if (windowWidth <= windowHeight && windowHeight > 0) return std::min(windowWidth / windowHeight, kWidestAspect);
+    const double screen = lacebloom_screen_portrait_aspect();
+    return screen > 0 ? std::clamp(screen, kNarrowestAspect, kWidestAspect) : 9.0 / 16.0;
+}
+
 void startGame(WebApp& app) {
     const double ratio = std::max(1.0, lacebloom_pixel_ratio());
-    app.place = fitPortrait(lacebloom_window_width(), lacebloom_window_height(), kWidestAspect);
+    const double ww = lacebloom_window_width(), wh = lacebloom_window_height();
+    app.place = fitPortrait(ww, wh, startAspect(ww, wh));
     app.pixelWidth = std::max(1, static_cast<int>(std::lround(app.place.width * ratio)));
     app.pixelHeight = std::max(1, static_cast<int>(std::lround(app.place.height * ratio)));
 
