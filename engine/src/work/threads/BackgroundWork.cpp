@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <SDL.h>
+
 #include "engine/Director.h"
 
 namespace lb {
@@ -41,6 +43,13 @@ public:
 
 private:
     void loop() {
+        runJobs();
+        // A picture that failed to decode left SDL's error text in this thread's storage; SDL
+        // frees it only for threads it started itself.
+        SDL_TLSCleanup();
+    }
+
+    void runJobs() {
         for (;;) {
             std::pair<uint64_t, std::function<void()>> job;
             {
