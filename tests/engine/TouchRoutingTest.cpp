@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
 struct Builder {
     Node* scene;
     Answers* answers;
+    std::map<std::string, MenuItem*>* buttons;
 
     // A menu (added to `parent` at z) holding one 100 x 100 button centred on the tap point.
     MenuItem* button(const std::string& name, Node* parent, int z = 0) const {
@@ -55,6 +57,7 @@ struct Builder {
         MenuItemSprite* item = MenuItemSprite::create(face, nullptr);
         Answers* a = answers;
         item->setHandler([a, name](Object*) { a->names.push_back(name); });
+        (*buttons)[name] = item;
         Menu* menu = Menu::create({item});
         menu->setPosition(Point(0, 0));
         parent->addChild(menu, z);
@@ -261,16 +264,22 @@ protected:
         Director::shared().runWithScene(scene_);
         frame(0);
     }
+    Builder builder() { return Builder{scene_.get(), &answers_, &buttons_}; }
     Ref<Scene> scene_;
     Answers answers_;
+    std::map<std::string, MenuItem*> buttons_;
 };
 
 class TouchRoutingTest : public TouchRoutingFixture, public ::testing::WithParamInterface<RoutingCase> {};
 
 TEST_P(TouchRoutingTest, TapGoesToTheTopmostControlDrawnThere) {
     // Built in the running scene, so controls register in the order they are added.
-    GetParam().build(Builder{scene_.get(), &answers_});
+    GetParam().build(builder());
     frame(0);
+    // Asked beforehand, the dispatcher names the button the tap will press.
+    auto named = buttons_.find(GetParam().answered);
+    EXPECT_EQ(Director::shared().getTouchDispatcher().menuItemAt(kTap),
+              named == buttons_.end() ? nullptr : named->second);
     tap(kTap.x, height_ - kTap.y);
     EXPECT_EQ(answers_.joined(), GetParam().answered);
 }
@@ -281,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Overlaps, TouchRoutingTest, ::testing::ValuesIn(kCases)
 class TouchRoutingFingersTest : public TouchRoutingFixture {};
 
 TEST_F(TouchRoutingFingersTest, FingersLandingTogetherGoEachToWhatIsUnderThem) {
-    Builder b{scene_.get(), &answers_};
+    Builder b = builder();
     b.button("button", scene_);
     frame(0);
     auto& d = Director::shared().getTouchDispatcher();
@@ -294,7 +303,7 @@ TEST_F(TouchRoutingFingersTest, FingersLandingTogetherGoEachToWhatIsUnderThem) {
 TEST_F(TouchRoutingFingersTest, ATouchHeardByALayerAboveASwallowingMenuEndsThereToo) {
     // A layer drawn over a menu hears the touch that the menu below claims and swallows; it must
     // also hear that touch end.
-    Builder b{scene_.get(), &answers_};
+    Builder b = builder();
     b.button("button", scene_, 0);
     ListeningLayer* over = ListeningLayer::create(&answers_);
     over->setTouchEnabled(true);
@@ -306,7 +315,7 @@ TEST_F(TouchRoutingFingersTest, ATouchHeardByALayerAboveASwallowingMenuEndsThere
 }
 
 TEST_F(TouchRoutingFingersTest, ASecondFingerOnAPressedMenuPressesNothingAndNothingBeneath) {
-    Builder b{scene_.get(), &answers_};
+    Builder b = builder();
     b.button("bottom", scene_, 0);
     b.button("top", scene_, 1);
     frame(0);

@@ -30,6 +30,9 @@ public:
     // dragging calls this).
     void cancelTracking();
     MenuItem* getSelectedItem() const { return selectedItem_; }
+    // The item a touch beginning at the window point would press: the topmost visible,
+    // enabled, not fully transparent one there, while the menu is on and shown. Null otherwise.
+    MenuItem* itemAt(const Point& windowPoint) const;
 
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
@@ -43,7 +46,7 @@ public:
 
 protected:
     Menu() = default;
-    MenuItem* itemForTouch(Touch* touch) const;
+    MenuItem* itemForTouch(Touch* touch) const { return itemAt(touch->getLocation()); }
     bool enabled_ = true;
     MenuItem* selectedItem_ = nullptr;
     bool tracking_ = false;

@@ -11,6 +11,7 @@
 
 namespace lb {
 
+class MenuItem;
 class Node;
 
 // Receives single touches one at a time; claims a touch by returning true from touchBegan and
@@ -78,6 +79,14 @@ public:
     void touchesEnded(const std::vector<TouchInput>& touches, float windowHeight);
     void touchesCancelled(const std::vector<TouchInput>& touches, float windowHeight);
     size_t activeTouchCount() const { return active_.size(); }
+
+    // The nodes of the delegates that a touch beginning at a window point (y up) would be
+    // offered to, in the order it would be offered (what lies beneath a blocker is left out).
+    // Nothing is delivered; tests and the autoplay use it to aim at what is on top.
+    std::vector<Node*> delegatesAt(const Point& windowPoint) const;
+    // The menu item that a tap at the window point would press, as far as menus decide: the
+    // first menu in that order with a visible, enabled, opaque item there. Null when none.
+    MenuItem* menuItemAt(const Point& windowPoint) const;
 
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };

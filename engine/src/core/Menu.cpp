@@ -55,7 +55,8 @@ void Menu::cancelTracking() {
     tracked_.letGo();
 }
 
-MenuItem* Menu::itemForTouch(Touch* touch) const {
+MenuItem* Menu::itemAt(const Point& location) const {
+    if (!enabled_ || !isVisibleInTree()) return nullptr;
     const auto& kids = getChildren();
     // Topmost first; an item the child cannot see (hidden, fully transparent, scaled to
     // nothing) or that is switched off never answers.
@@ -63,13 +64,12 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
         auto* item = dynamic_cast<MenuItem*>(it->get());
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         if (item->opacityAsDrawn() == 0) continue;
-        if (item->containsWorldPoint(touch->getLocation())) return item;
+        if (item->containsWorldPoint(location)) return item;
     }
     return nullptr;
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    if (!enabled_ || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     // Another finger on a button while one is already pressed is kept from what lies beneath

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Menu.h"
 #include "engine/Node.h"
 
 namespace lb {
@@ -99,6 +100,21 @@ std::vector<const void*> TouchDispatcher::offerOrder(const Point& location) cons
     if (root && walk(root, location, byNode, order)) return order;
     order.insert(order.end(), elsewhere.begin(), elsewhere.end());
     return order;
+}
+
+std::vector<Node*> TouchDispatcher::delegatesAt(const Point& location) const {
+    std::vector<Node*> nodes;
+    for (const void* key : offerOrder(location))
+        for (const auto& h : handlers_)
+            if (h.key == key && h.node) nodes.push_back(h.node);
+    return nodes;
+}
+
+MenuItem* TouchDispatcher::menuItemAt(const Point& location) const {
+    for (Node* node : delegatesAt(location))
+        if (auto* menu = dynamic_cast<Menu*>(node))
+            if (MenuItem* item = menu->itemAt(location)) return item;
+    return nullptr;
 }
 
 void TouchDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
