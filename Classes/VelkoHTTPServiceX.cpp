@@ -217,6 +217,11 @@ void VelkoHTTPServiceX::getGameImplementationFromFile(int scope) {
 
 void VelkoHTTPServiceX::downLoadImageWithParams(const std::string& url,
                                                 const std::string& gameName) {
+    // A game listed without an icon address has nothing to fetch (it stays without a file).
+    if (url.find_first_not_of(" \t\r\n") == std::string::npos) {
+        lb::log("SDK::no icon address for %s", gameName.c_str());
+        return;
+    }
     lb::log("gameName == %s", gameName.c_str());
     lb::HttpRequest* request = lb::HttpRequest::create();
     request->setRequestType(lb::HttpRequest::Type::Get);

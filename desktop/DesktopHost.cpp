@@ -1,5 +1,6 @@
 #include "DesktopHost.h"
 
+#include <SDL.h>
 #include <jansson.h>
 #include <sys/stat.h>
 
@@ -31,6 +32,34 @@ constexpr const char* kAdsHandler = "com/velkoapps/AdNetworks/AdsHandler";
 constexpr const char* kGameCenter = "com/android/googleplayservices/GameCenter";
 constexpr const char* kChartboost = "org/lacebloom/chartboost/ChartboostBridge";
 constexpr const char* kActivity = "org/lacebloom/engine/EngineActivity";
+// What a phone's host opens for "rate this game" and for the publisher's other games.
+constexpr const char* kRateLink = "market://details?id=com.kippettogames.lacebloombride";
+constexpr const char* kMoreGamesLink = "market://search?q=pub:Kippetto Games";
+constexpr size_t kLongestLink = 2048;
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    const size_t n = std::char_traits<char>::length(prefix);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// A store query ("id=x&q=pub:Some Name") with every value percent-encoded.
+std::string encodeQuery(const std::string& query) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : query) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == ':' || c == '=' || c == '&') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 std::string isoTimeNow() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -73,7 +102,7 @@ public:
             json_dumps(record.get(), JSON_COMPACT | JSON_PRESERVE_ORDER), std::free);
         std::FILE* file = line ? std::fopen(path_.c_str(), "a") : nullptr;
         if (!file) {
-            lb::log("desktop host: cannot append to %s", path_.c_str());
+            lb::logProblem("desktop host: cannot append to %s", path_.c_str());
             return;
         }
         std::fprintf(file, "%s\n", line.get());
@@ -101,7 +130,7 @@ void saveScreenshot(const std::string& folder, const std::string& name) {
     lb::Ref<lb::Image> image(lb::Image::create());
     if (!image || !image->initWithRawData(rgba.data(), width, height)) return;
     if (!lb::FileUtils::createDirectories(folder)) {
-        lb::log("desktop host: cannot create %s", folder.c_str());
+        lb::logProblem("desktop host: cannot create %s", folder.c_str());
         return;
     }
     const std::string file = screenshotFileName(name);
@@ -111,7 +140,7 @@ void saveScreenshot(const std::string& folder, const std::string& name) {
     if (image->saveToFile(path)) {
         lb::log("desktop host: screenshot saved to %s", path.c_str());
     } else {
-        lb::log("desktop host: could not save the screenshot to %s", path.c_str());
+        lb::logProblem("desktop host: could not save the screenshot to %s", path.c_str());
     }
 }
 
@@ -126,6 +155,20 @@ void logOnly(const char* classPath, const char* method, const char* signature) {
 }
 
 }  // namespace
+
+std::string webLink(const std::string& link) {
+    if (link.empty() || link.size() > kLongestLink) return std::string();
+    for (unsigned char c : link)
+        if (c < 0x20 || c == 0x7f) return std::string();
+    if (startsWithNoCase(link, "market://details?"))
+        return "https://play.google.com/store/apps/details?" + encodeQuery(link.substr(17));
+    if (startsWithNoCase(link, "market://search?"))
+        return "https://play.google.com/store/search?" + encodeQuery(link.substr(16));
+    if (link.find(' ') != std::string::npos) return std::string();
+    const bool web = startsWithNoCase(link, "https://") || startsWithNoCase(link, "http://");
+    const size_t host = link.find("//") + 2;
+    return web && host < link.size() && link[host] != '/' ? link : std::string();
+}
 
 std::string defaultPicturesFolder() {
     std::string base;
@@ -207,6 +250,36 @@ void registerDesktopHost(const DesktopHostOptions& options) {
     registry.add(kGameCenter, "getUserGPAuthToken", "()Ljava/lang/String;",
                  [](const auto&) { return HostResult::nullString(); });
 
+    // Links: logged as every host call is, then opened in the browser when a person is there.
+    std::function<bool(const std::string&)> opener = options.linkOpener;
+    if (!opener) opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    auto openLink = [opener, enabled = options.openLinks](const std::string& link) {
+        const std::string url = webLink(link);
+        if (url.empty()) {
+            lb::log("desktop host: not opened, not a web or store address: %.200s", link.c_str());
+        } else if (!enabled) {
+            lb::log("desktop host: would open %s in the browser", url.c_str());
+        } else if (opener(url)) {
+            lb::log("desktop host: opened %s in the browser", url.c_str());
+        } else {
+            lb::logProblem("desktop host: the browser could not be started for %s (%s)", url.c_str(), SDL_GetError());
+        }
+    };
+    auto linkMethod = [&registry, openLink](const char* classPath, const char* method, const char* signature,
+                                             std::function<std::string(const std::vector<HostArg>&)> linkOf) {
+        const std::string label = std::string(classPath).substr(std::string(classPath).rfind('/') + 1) + "." + method;
+        registry.add(classPath, method, signature, [label, openLink, linkOf](const auto& args) {
+            lb::log("desktop host: %s(%s)", label.c_str(), describe(args).c_str());
+            openLink(linkOf(args));
+            return HostResult::none();
+        });
+    };
+    linkMethod(kActivity, "openURL", sigString,
+               [](const std::vector<HostArg>& a) { return a.empty() || a[0].isNull() ? std::string() : a[0].text(); });
+    linkMethod(kAdsHandler, "rateApp", sigString, [](const std::vector<HostArg>&) { return std::string(kRateLink); });
+    linkMethod(kChartboost, "showMoreApps", "()V",
+               [](const std::vector<HostArg>&) { return std::string(kMoreGamesLink); });
+
     const struct {
         const char* classPath;
         const char* method;
@@ -214,9 +287,7 @@ void registerDesktopHost(const DesktopHostOptions& options) {
     } logged[] = {
         {kAdsHandler, "viralShare", sigThree},
         {kAdsHandler, "viralNewsletter", "()V"},
-        {kAdsHandler, "rateApp", sigString},
         {kAdsHandler, "VN_setupLocalNotifications", "(Ljava/lang/String;Ljava/lang/String;I)V"},
-        {kActivity, "openURL", sigString},
         {kAdsHandler, "adcolonyInitialize", sigString},
         {kAdsHandler, "adMobPresentInterstaial", "()V"},
         {kAdsHandler, "adMobInitializeBanner", sigString},
@@ -247,7 +318,6 @@ void registerDesktopHost(const DesktopHostOptions& options) {
         {kChartboost, "cacheInterstitial", sigString},
         {kChartboost, "showInterstitial", sigString},
         {kChartboost, "cacheMoreApps", "()V"},
-        {kChartboost, "showMoreApps", "()V"},
     };
     for (const auto& m : logged) logOnly(m.classPath, m.method, m.signature);
     // The app signature is a secret: acknowledged without its value.

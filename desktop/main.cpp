@@ -1,13 +1,17 @@
 // The desktop program: opens a portrait window (or a headless surface) and drives the game
 // with the same calls the phone's host makes.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +29,10 @@
 #include "engine/TextureCache.h"
 
 #include "DemoScene.h"
+
+#ifdef LACEBLOOM_HAVE_GAME
+#include "VelkoAdServiceX.h"
+#endif
 
 #ifndef LACEBLOOM_RESOURCE_ROOT
 #define LACEBLOOM_RESOURCE_ROOT "."
@@ -54,6 +62,7 @@ struct Options {
     long monkeyEvents = 0;
     unsigned long monkeySeed = 1;
     int daysLater = 0;
+    bool verbose = false;
 };
 
 void usage(FILE* to) {
@@ -69,6 +78,8 @@ void usage(FILE* to) {
                  "                        background, foreground, screenshot FILE, quit)\n"
                  "  --resources DIR       folder that holds Images/ (default: the source tree)\n"
                  "  --offline             the network counts as unreachable\n"
+                 "  --verbose             print the whole log here (otherwise it goes to\n"
+                 "                        lacebloom.log in the writable folder)\n"
                  "  --days-later N        start as if N days had passed since the last visit\n"
                  "                        (the daily bonus of the next day, at once)\n"
                  "  --demo                show the engine demo instead of the game\n"
@@ -102,6 +113,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             std::exit(0);
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--autoplay-makeovers") {
@@ -183,6 +196,46 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+// The terminal the program was started from. Unless --verbose, the engine's log (and anything
+// written to standard error) goes to a file, and the terminal gets only a few lines: where
+// things are kept, real problems (each once) and the outcome of the run.
+std::FILE* gTerminal = stderr;
+
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::fputs("lacebloom: ", gTerminal);
+    std::vfprintf(gTerminal, format, args);
+    std::fputc('\n', gTerminal);
+    std::fflush(gTerminal);
+    va_end(args);
+}
+
+// Sends the log and standard error into `path`; the terminal keeps its own descriptor.
+bool logToFile(const std::string& path) {
+    if (!lb::setLogFile(path)) return false;
+    const int appendFd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    const int terminalFd = ::dup(STDERR_FILENO);
+    std::FILE* terminal = terminalFd >= 0 ? ::fdopen(terminalFd, "w") : nullptr;
+    if (appendFd < 0 || !terminal) {
+        if (appendFd >= 0) ::close(appendFd);
+        if (terminal) std::fclose(terminal);
+        else if (terminalFd >= 0) ::close(terminalFd);
+        lb::setLogFile(std::string());
+        return false;
+    }
+    std::fflush(stderr);
+    ::dup2(appendFd, STDERR_FILENO);
+    ::close(appendFd);
+    gTerminal = terminal;
+    auto seen = std::make_shared<std::set<std::string>>();
+    lb::setProblemSink([seen](const std::string& line) {
+        if (seen->size() < 100 && seen->insert(line).second) say("%s", line.c_str());
+    });
+    return true;
+}
+
 #ifdef LACEBLOOM_HAVE_GAME
 constexpr bool kHaveGame = true;
 #else
@@ -254,8 +307,21 @@ int main(int argc, char** argv) {
     lb::entry::setDaysLater(opt.daysLater);
     if (lb::FileUtils::shared().getResourceDirectory().empty())
         lb::FileUtils::shared().setResourceDirectory("Images");
+    const std::string writable = lb::FileUtils::shared().getWritablePath();
+    if (!opt.verbose) {
+        const std::string logFile = writable + "lacebloom.log";
+        if (logToFile(logFile)) {
+            say("progress and the log (lacebloom.log) are kept in %s; --verbose prints the log here",
+                writable.c_str());
+        } else {
+            say("cannot write the log to %s: %s; it is printed here", logFile.c_str(), std::strerror(errno));
+        }
+    }
     desktop::DesktopHostOptions hostOptions;
     hostOptions.offline = opt.offline;
+    // Links open in the browser only for a person at the window.
+    hostOptions.openLinks = !opt.headless && !opt.autoplay && opt.script.empty();
+    if (!opt.demo && kHaveGame) say("photos are saved to %s", desktop::defaultPicturesFolder().c_str());
     desktop::registerDesktopHost(hostOptions);
 
     lb::DisplayOptions displayOptions;
@@ -267,7 +333,12 @@ int main(int argc, char** argv) {
     displayOptions.keepFrameAfterPresent = !opt.screenshot.empty() || !opt.script.empty() || !opt.autoplayShots.empty();
     std::unique_ptr<lb::Display> display = lb::Display::open(displayOptions);
     if (!display) {
-        std::fprintf(stderr, "lacebloom: cannot open the display\n");
+        if (lb::Display::lastOpenFoundNoDisplay() && !opt.headless) {
+            say("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+                "use --headless to run without one");
+        } else {
+            say("cannot open the display%s", opt.verbose ? "" : " (the log says why)");
+        }
         return 1;
     }
     // Nobody is there to close a dialog during a scripted run: messages are only logged.
@@ -276,7 +347,17 @@ int main(int argc, char** argv) {
             display->getDriverName().c_str(), opt.headless ? ", headless" : "");
     if (!kHaveGame) opt.demo = true;
     surfaceCreated(opt.demo, opt.width, opt.height);
+#ifdef LACEBLOOM_HAVE_GAME
+    // A computer has no games-service account: report the sign-in as failed at once, as a phone
+    // without one does, so the splash need not wait for its fall-back.
+    if (!opt.demo) VelkoAdServiceX::sharedVelkoAdServiceX()->VAS_signInStatus(1);
+#endif
 
+    // A picture asked for on the command line: the terminal says where it went.
+    auto saved = [&opt](const std::string& file) {
+        lb::log("lacebloom: saved %s", file.c_str());
+        if (!opt.verbose) say("saved %s", file.c_str());
+    };
     bool running = true;
     bool inBackground = false;
     bool touchDown = false;
@@ -391,13 +472,16 @@ int main(int argc, char** argv) {
             lb::entry::render();
             ++frames;
             for (const std::string& file : pendingShots) {
-                if (display->saveFramePNG(file)) lb::log("lacebloom: saved %s", file.c_str());
+                if (display->saveFramePNG(file)) saved(file);
             }
             pendingShots.clear();
             const bool last = lb::Director::shared().isEnded() || (opt.frames >= 0 && frames >= opt.frames);
             if (last && !opt.screenshot.empty()) {
-                if (!display->saveFramePNG(opt.screenshot)) return 1;
-                lb::log("lacebloom: saved %s", opt.screenshot.c_str());
+                if (!display->saveFramePNG(opt.screenshot)) {
+                    say("cannot save %s", opt.screenshot.c_str());
+                    return 1;
+                }
+                saved(opt.screenshot);
                 opt.screenshot.clear();
             }
             display->present();
@@ -420,8 +504,11 @@ int main(int argc, char** argv) {
     for (const std::string& file : pendingShots) display->saveFramePNG(file);  // in the background
     if (!opt.screenshot.empty() && frames > 0) {
         // Ended before the frame count (window closed, script quit): the last frame drawn.
-        if (!display->saveFramePNG(opt.screenshot)) return 1;
-        lb::log("lacebloom: saved %s", opt.screenshot.c_str());
+        if (!display->saveFramePNG(opt.screenshot)) {
+            say("cannot save %s", opt.screenshot.c_str());
+            return 1;
+        }
+        saved(opt.screenshot);
     }
     int status = 0;
     if (autoplay) {
@@ -430,6 +517,10 @@ int main(int argc, char** argv) {
         lb::log("autoplay: %d makeover(s), %ld monkey events, screens: %s", autoplay->makeoversDone(),
                 autoplay->monkeyEventsSent(), seen.c_str());
         if (!autoplay->finished()) status = 3;
+        if (!opt.verbose) {
+            say("autoplay: %d makeover(s)%s", autoplay->makeoversDone(),
+                autoplay->finished() ? "" : (", stuck: " + autoplay->stuckReason()).c_str());
+        }
     }
     lb::Director::shared().reset();
     return status;

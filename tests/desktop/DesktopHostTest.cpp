@@ -173,6 +173,61 @@ TEST_F(DesktopHostTest, OtherServicesAreOnlyLogged) {
     for (const auto& call : lb::host::HostRegistry::shared().calls()) EXPECT_TRUE(call.answered);
 }
 
+TEST_F(DesktopHostTest, LinksOpenInTheBrowserOnlyAsWebAddresses) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "a person at the window" : "headless");
+        lb::host::HostRegistry::shared().clear();
+        std::vector<std::string> opened;
+        desktop::DesktopHostOptions options;
+        options.analyticsPath = folder_ + "/analytics.jsonl";
+        options.openLinks = enabled;
+        options.linkOpener = [&opened](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        desktop::registerDesktopHost(options);
+        lb::host::openURL("market://details?id=com.kippettogames.petvet");
+        lb::host::openURL("https://www.kippettogames.com/privacy");
+        lb::host::openURL("file:///etc/passwd");
+        lb::host::callVoid(kAds, "rateApp", kSigString, {""});
+        lb::host::callVoid("org/lacebloom/chartboost/ChartboostBridge", "showMoreApps", "()V");
+        const std::vector<std::string> expected = {
+            "https://play.google.com/store/apps/details?id=com.kippettogames.petvet",
+            "https://www.kippettogames.com/privacy",
+            "https://play.google.com/store/apps/details?id=com.kippettogames.lacebloombride",
+            "https://play.google.com/store/search?q=pub:Kippetto%20Games",
+        };
+        EXPECT_EQ(opened, enabled ? expected : std::vector<std::string>{});
+        EXPECT_TRUE(logged("not opened, not a web or store address: file:///etc/passwd"));
+        EXPECT_TRUE(logged("EngineActivity.openURL(\"market://details?id=com.kippettogames.petvet\")"));
+        EXPECT_EQ(logged("would open https://www.kippettogames.com/privacy"), !enabled);
+    }
+}
+
+TEST(WebLink, KeepsWebAddressesAndTurnsStoreLinksIntoTheirPages) {
+    const struct {
+        const char* link;
+        const char* url;  // "" when not opened
+    } cases[] = {
+        {"https://example.com/a?b=c", "https://example.com/a?b=c"},
+        {"HTTP://example.com", "HTTP://example.com"},
+        {"market://details?id=com.x.y", "https://play.google.com/store/apps/details?id=com.x.y"},
+        {"market://search?q=pub:Velko Apps", "https://play.google.com/store/search?q=pub:Velko%20Apps"},
+        {"market://details?id=a\"&b=<x>", "https://play.google.com/store/apps/details?id=a%22&b=%3Cx%3E"},
+        {"https://example.com/;touch /tmp/x", ""},  // a blank: not one address
+        {"https://a.com/\nrm -rf /", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"www.kippettogames.com/privacy", ""},
+        {"https://", ""},
+        {"https:///etc/passwd", ""},
+        {"-https://example.com", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(desktop::webLink(c.link), c.url) << c.link;
+    EXPECT_EQ(desktop::webLink("https://example.com/" + std::string(3000, 'a')), "");
+}
+
 TEST(ScreenshotFileName, IsASafeFileName) {
     const struct {
         const char* name;

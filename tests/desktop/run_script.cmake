@@ -1,7 +1,7 @@
 # Plays the script headless and checks that the tap reached the menu and the frames were saved.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND "${PROGRAM}" --headless --demo --writable-dir "${OUT}/data"
+execute_process(COMMAND "${PROGRAM}" --headless --verbose --demo --writable-dir "${OUT}/data"
                         --script "${SCRIPT}" --screenshot "${OUT}/last.png"
                 WORKING_DIRECTORY "${OUT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -238,6 +238,9 @@ struct RunOptions {
     std::map<std::string, std::string> env;
     // Run as an unprivileged user (so that folder permissions hold even for root).
     bool unprivileged = false;
+    // The whole log on standard output (--verbose), where the tests read it; false: the
+    // terminal a person sees.
+    bool verbose = true;
     // Called with every line the game prints; true kills the game at once (SIGKILL).
     std::function<bool(const std::string&)> killWhen;
 };
@@ -246,6 +249,7 @@ inline std::vector<std::string> autoplayArgs(const RunOptions& o) {
     std::vector<std::string> args = {LACEBLOOM_PROGRAM, "--headless", "--size", "135x240", "--fixed-dt", "0.0166667",
                                      "--autoplay", "--autoplay-speed", "4", "--writable-dir", o.writable.string(),
                                      "--resources", o.resources.string()};
+    if (o.verbose) args.push_back("--verbose");
     args.insert(args.end(), o.extraArgs.begin(), o.extraArgs.end());
     return args;
 }

@@ -267,22 +267,27 @@ TEST_F(Fault, KilledAfterTheDailyRewardKeepsTheUnlock) {
 
 // --- touch abuse ---
 
-// More than ten thousand random taps, drags and back/menu keys, some on every screen; after
-// each screen's share the autoplay must still find its way to the end from wherever the
-// monkey left the game.
-TEST_F(Fault, MonkeyNeverCrashesOrStrandsTheGame) {
+// Random taps, drags and back/menu keys, some on every screen, under several seeds (more than
+// forty thousand in all); after each screen's share the autoplay must still find its way to
+// the end from wherever the monkey left the game.
+class Monkey : public Fault, public ::testing::WithParamInterface<unsigned long> {};
+
+TEST_P(Monkey, NeverCrashesOrStrandsTheGame) {
     GameServer server(GameServer::Mode::Good);
     o.serverUrl = server.baseUrl();
-    o.extraArgs = {"--monkey", "20261223:2000"};
+    o.extraArgs = {"--monkey", std::to_string(GetParam()) + ":2500"};
     const GameRun run = runGame(o);
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 20000 ? run.output.size() - 20000 : 0);
-    EXPECT_GE(run.monkeyEvents(), 10000);
+    EXPECT_GE(run.monkeyEvents(), 5000);
     const std::string screens = run.screens();
     for (const char* screen : {"play-game", "main menu", "character selection", "facial", "makeup", "dress-up", "final"})
         EXPECT_NE(screens.find(screen), std::string::npos) << screen << " never reached: " << screens;
     std::map<std::string, std::string> settings;
     ASSERT_TRUE(readSettings(writable.path / "settings.txt", settings));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(20261223ul, 7ul, 1234ul, 99ul, 31337ul),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace e2e

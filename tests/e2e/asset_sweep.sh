@@ -41,7 +41,7 @@ one_case() {
     mkdir "$work/writable"
     local log="$work/log" status
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LACEBLOOM_SERVER_URL=http://127.0.0.1:9 \
-        timeout -k 10 600 "$SWEEP_PROGRAM" --headless --autoplay --autoplay-speed 4 --offline \
+        timeout -k 10 600 "$SWEEP_PROGRAM" --headless --verbose --autoplay --autoplay-speed 4 --offline \
         --fixed-dt 0.0166667 --resources "$work" --writable-dir "$work/writable" > "$log" 2>&1
     status=$?
     local verdict=ok name
@@ -84,7 +84,7 @@ total=$(wc -l < "$out/files")
 if command -v strace > /dev/null; then
     base=$(mktemp -d /tmp/lacebloom-sweep-XXXXXX)
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LACEBLOOM_SERVER_URL=http://127.0.0.1:9 \
-        strace -f -qq -e trace=openat -o "$base/trace" "$program" --headless --autoplay --autoplay-speed 4 \
+        strace -f -qq -e trace=openat -o "$base/trace" "$program" --headless --verbose --autoplay --autoplay-speed 4 \
         --offline --fixed-dt 0.0166667 --resources "$here" --writable-dir "$base" > "$base/log" 2>&1 ||
         { echo "the undamaged play fails:" >&2; tail -5 "$base/log" >&2; exit 1; }
     grep -o "\"$here/Images/[^\"]*\"" "$base/trace" | sed "s|^\"$here/Images/||; s|\"\$||" | sort -u > "$out/opened"

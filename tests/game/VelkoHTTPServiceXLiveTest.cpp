@@ -384,6 +384,20 @@ TEST_F(LiveAnswerTest, OversizedIconsAreRefusedAsFailedDownloads) {
     EXPECT_FALSE(logged("name == Huge.png")) << "a refused icon is never decoded";
 }
 
+TEST_F(LiveAnswerTest, AGameWithoutAnIconAddressFetchesNothing) {
+    const std::string png = readWhole(std::string(LACEBLOOM_TEST_RESOURCES) + "/server/icon_rgba.png");
+    server->answer("/icons/good.png", {200, png, "image/png"});
+    serve(200, answer({livePlacement()}, crossPromo({game(1, "Blank", ""), game(2, "Spaces", "  "),
+                                                     game(3, "Good", server->baseUrl() + "/icons/good.png")})));
+    runCycle();
+    EXPECT_EQ(filesLeft(), (std::vector<std::string>{"Good.png", "ads.data"}));
+    EXPECT_TRUE(logged("SDK::no icon address for Blank"));
+    EXPECT_TRUE(logged("SDK::no icon address for Spaces"));
+    EXPECT_FALSE(logged("gameName == Blank"));
+    EXPECT_FALSE(logged("response failed"));
+    ASSERT_EQ(delegate.games.size(), 3u);  // the games themselves are kept
+}
+
 TEST_F(LiveAnswerTest, FacadeHandsTheCycleToItsService) {
     // The facade lives for the process, so its delegate must too.
     static RecordingDelegate facadeDelegate;

@@ -38,8 +38,12 @@ struct DisplayOptions {
 // SDL's software renderer. Targets and textures are ARGB8888 (SDL's fast blitters).
 class Display {
 public:
-    // Null when SDL cannot give a window or renderer (logged).
+    // Null when SDL cannot give a window or renderer (logged). A window needs a real display:
+    // SDL's stand-in drivers that show nothing (offscreen, dummy) count as none unless they
+    // were asked for by name in $SDL_VIDEODRIVER.
     static std::unique_ptr<Display> open(const DisplayOptions& options);
+    // Whether the last open() failed for want of a display to show a window on.
+    static bool lastOpenFoundNoDisplay();
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

@@ -51,11 +51,11 @@ Sound* loadCached(std::map<std::string, Sound*>& cache, const std::string& path,
 
 MixerBackend* MixerBackend::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no audio device (%s); sounds are off", SDL_GetError());
+        logProblem("audio: no audio device (%s); sounds are off", SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-        log("audio: cannot open the audio device (%s); sounds are off", Mix_GetError());
+        logProblem("audio: cannot open the audio device (%s); sounds are off", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -117,9 +117,9 @@ void SettingsStore::load() {
     values_.clear();
     std::string aside = path + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     if (std::rename(path.c_str(), aside.c_str()) == 0)
-        log("Settings file %s could not be read; moved to %s, starting empty", path.c_str(), aside.c_str());
+        logProblem("Settings file %s could not be read; moved to %s, starting empty", path.c_str(), aside.c_str());
     else
-        log("Settings file %s could not be read; starting empty", path.c_str());
+        logProblem("Settings file %s could not be read; starting empty", path.c_str());
 }
 
 bool SettingsStore::hasKey(const std::string& key) {
@@ -185,7 +185,7 @@ bool SettingsStore::flush() {
     std::string path = filePath();
     FileUtils::createDirectories(path.substr(0, path.find_last_of('/')));
     if (!FileUtils::writeFileAtomically(path, text.data(), text.size())) {
-        log("Settings could not be written to %s", path.c_str());
+        logProblem("Settings could not be written to %s", path.c_str());
         flushFailed_ = true;
         return false;
     }

@@ -348,7 +348,7 @@ bool Image::saveToFile(const std::string& path, bool toRGB) const {
         return false;
     }
     if (!FileUtils::writeFileAtomically(full, png.data(), png.size())) {
-        log("Image: cannot write %s", full.c_str());
+        logProblem("Image: cannot write %s", full.c_str());
         return false;
     }
     return true;

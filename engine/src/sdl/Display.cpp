@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Director.h"
 #include "engine/Image.h"
@@ -15,7 +16,19 @@
 
 namespace lb {
 
+namespace {
+bool gNoDisplay = false;
+
+// SDL falls back to drivers that draw nowhere when it finds no display server.
+bool showsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+}  // namespace
+
+bool Display::lastOpenFoundNoDisplay() { return gNoDisplay; }
+
 std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
+    gNoDisplay = false;
     if (options.width <= 0 || options.height <= 0 || options.width > 16384 ||
         options.height > 16384) {
         log("Display: invalid size %d x %d", options.width, options.height);
@@ -51,9 +64,17 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             log("Display: SDL video failed: %s", SDL_GetError());
+            gNoDisplay = true;
             return nullptr;
         }
         d->videoStarted_ = true;
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (showsNothing(SDL_GetCurrentVideoDriver()) && !(asked && *asked)) {
+            log("Display: no display to show a window on (SDL found only the %s video driver)",
+                SDL_GetCurrentVideoDriver());
+            gNoDisplay = true;
+            return nullptr;
+        }
         d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, d->width_, d->height_,
                                       SDL_WINDOW_SHOWN);
