@@ -61,6 +61,8 @@ const char* const kPopupButtons[] = {
     "Popup/no.png",
     "VelkoParentalControls/ppx_accept.png",
 };
+// Taps on a pop-up button that stays open before the next one is tried (it lies beneath another).
+constexpr int kTapsBeforeTryingAnother = 3;
 // The monkey never taps these (they would end the program, not the play).
 const char* const kMonkeyAvoids[] = {"Popup/yes.png"};
 
@@ -403,13 +405,22 @@ void Autoplay::plan(double clock) {
 
 bool Autoplay::closePopups() {
     Node* layer = screen_->layer.get();
+    std::vector<std::pair<const char*, MenuItem*>> open;
     for (const char* rel : kPopupButtons) {
-        if (MenuItem* item = findItem(layer, rel)) {
-            tapWhenSteady(item);
-            return true;
-        }
+        if (MenuItem* item = findItem(layer, rel)) open.push_back({rel, item});
+        else popupTaps_.erase(rel);
     }
-    return false;
+    if (open.empty()) return false;
+    // The most urgent first, unless it has not closed after a few taps: then what covers it.
+    auto pick = std::find_if(open.begin(), open.end(),
+                             [this](const auto& o) { return popupTaps_[o.first] < kTapsBeforeTryingAnother; });
+    if (pick == open.end()) {
+        popupTaps_.clear();
+        pick = open.begin();
+    }
+    tapWhenSteady(pick->second);
+    if (task_) ++popupTaps_[pick->first];  // a tap was given (not still waiting for it to settle)
+    return true;
 }
 
 void Autoplay::planLoading() {

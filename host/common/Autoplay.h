@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -100,6 +101,9 @@ private:
     void planDressup();
     void planFinal();
     bool closePopups();
+    // Taps given to each pop-up button that is still there; one that does not close after a few
+    // (another pop-up lies over it) makes way for the next.
+    std::map<std::string, int> popupTaps_;
     // Taps the category button `categoryButton` (a picture), then the grid's buttons in turn
     // from the `first`, pausing `pause` seconds after each.
     void pickFromCategory(lb::Node* screen, int goal, const char* categoryButton, size_t first, double pause);
