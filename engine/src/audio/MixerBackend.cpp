@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "engine/BackgroundWork.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -65,6 +66,7 @@ MixerBackend* MixerBackend::open() {
 }
 
 MixerBackend::~MixerBackend() {
+    *alive_ = false;  // preloads still under way are thrown away
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& entry : musics_) Mix_FreeMusic(entry.second);
@@ -187,9 +189,48 @@ void MixerBackend::resumeAllEffects() { Mix_Resume(-1); }
 
 bool MixerBackend::isEffectPlaying(unsigned id) const { return channelOf(id) >= 0; }
 
-void MixerBackend::preloadEffect(const std::string& path) { chunk(path); }
+namespace {
+// An effect loaded by a worker, until the main thread takes it.
+struct LoadedChunk {
+    Mix_Chunk* chunk = nullptr;
+    std::string why;
+    ~LoadedChunk() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+}  // namespace
+
+void MixerBackend::preloadEffect(const std::string& path) {
+    if (chunks_.count(path) || loading_.count(path)) return;
+    FileUtils& files = FileUtils::shared();
+    const std::string full = files.fullPathForFilename(path);
+    if (!files.isFileExist(full)) {
+        files.notifyMissing(path);
+        return;
+    }
+    loading_.insert(path);
+    auto loaded = std::make_shared<LoadedChunk>();
+    std::shared_ptr<bool> alive = alive_;
+    BackgroundWork::run(
+        [loaded, full] {
+            loaded->chunk = Mix_LoadWAV(full.c_str());
+            if (!loaded->chunk) loaded->why = Mix_GetError();
+        },
+        [this, loaded, alive, path, full] {
+            if (!*alive) return;
+            // Unloaded meanwhile, or played (and so loaded) first: this copy is not needed.
+            if (loading_.erase(path) == 0 || chunks_.count(path)) return;
+            if (!loaded->chunk) {
+                log("audio: cannot load effect %s (%s)", full.c_str(), loaded->why.c_str());
+                return;
+            }
+            chunks_[path] = loaded->chunk;
+            loaded->chunk = nullptr;
+        });
+}
 
 void MixerBackend::unloadEffect(const std::string& path) {
+    loading_.erase(path);
     auto found = chunks_.find(path);
     if (found == chunks_.end()) return;
     for (size_t channel = 0; channel < channelEffect_.size(); ++channel) {

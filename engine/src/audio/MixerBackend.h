@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     bool isEffectPlaying(unsigned id) const;
+    // Loads the effect away from the frame (a play that comes first loads it at once).
     void preloadEffect(const std::string& path);
     void unloadEffect(const std::string& path);
     void setEffectsVolume(float volume);
@@ -52,6 +55,8 @@ private:
     std::string currentMusic_;                   // path of the track last started
     bool currentLoops_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // by the path the game gave
+    std::set<std::string> loading_;             // effects being preloaded in the background
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<unsigned> channelEffect_;       // effect id last started on each channel
     unsigned nextEffectId_ = 1;
 };
