@@ -20,3 +20,6 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -LE no_sanitize
+
+# The web version in a real browser (its own build in build-web/, the libraries from their cache).
+bash scripts/web-test.sh

@@ -200,52 +200,52 @@ void deliverReport(const std::string& text) {
 // without the method). Its answer waits in hostPending until fetched with lb_web_take.
 EM_JS(int, lb_web_call, (const char* classPath, const char* method, const char* signature,
                          const char* args), {
-    var host = typeof window !== 'undefined' ? window.lacebloomHost : undefined;
-    if (!host || typeof host.answer !== 'function') return -1;
+    var host = typeof window !== "undefined" ? window.lacebloomHost : undefined;
+    if (!host || typeof host.answer !== "function") return -1;
     var text;
     try {
         text = host.answer(UTF8ToString(classPath), UTF8ToString(method), UTF8ToString(signature),
                            JSON.parse(UTF8ToString(args)));
     } catch (e) {
-        console.error('lacebloom host: ' + UTF8ToString(method) + ' failed: ' + e);
+        console.error("lacebloom host: " + UTF8ToString(method) + " failed: " + e);
         return -1;
     }
-    if (typeof text !== 'string') text = 'null';
+    if (typeof text !== "string") text = "null";
     host.pendingText = text;
     return lengthBytesUTF8(text);
 });
 
 // The next report the page's host made, or -1 when there is none; fetched with lb_web_take.
 EM_JS(int, lb_web_next_report, (), {
-    var host = typeof window !== 'undefined' ? window.lacebloomHost : undefined;
-    if (!host || typeof host.takeReport !== 'function') return -1;
+    var host = typeof window !== "undefined" ? window.lacebloomHost : undefined;
+    if (!host || typeof host.takeReport !== "function") return -1;
     var text = host.takeReport();
-    if (typeof text !== 'string') return -1;
+    if (typeof text !== "string") return -1;
     host.pendingText = text;
     return lengthBytesUTF8(text);
 });
 
 EM_JS(void, lb_web_take, (char* buffer, int size), {
     var host = window.lacebloomHost;
-    stringToUTF8(host.pendingText || '', buffer, size);
+    stringToUTF8(host.pendingText || "", buffer, size);
     host.pendingText = null;
 });
 
 EM_JS(void, lb_web_attach, (int offline), {
-    var host = typeof window !== 'undefined' ? window.lacebloomHost : undefined;
-    if (host && typeof host.attach === 'function') host.attach({offline: !!offline});
-    else console.error('lacebloom host: host.js is not loaded; host services are off');
+    var host = typeof window !== "undefined" ? window.lacebloomHost : undefined;
+    if (host && typeof host.attach === "function") host.attach({offline: !!offline});
+    else console.error("lacebloom host: host.js is not loaded; host services are off");
 });
 
 EM_JS(void, lb_web_screenshot, (const char* name, const unsigned char* png, int length), {
     var host = window.lacebloomHost;
-    if (host && typeof host.screenshotTaken === 'function')
+    if (host && typeof host.screenshotTaken === "function")
         host.screenshotTaken(UTF8ToString(name), HEAPU8.slice(png, png + length));
 });
 
 EM_JS(void, lb_web_first_frame, (), {
     var host = window.lacebloomHost;
-    if (host && typeof host.firstFrame === 'function') host.firstFrame();
+    if (host && typeof host.firstFrame === "function") host.firstFrame();
 });
 
 bool takeText(int length, std::string& text) {

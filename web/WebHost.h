@@ -7,7 +7,8 @@
 //  - analytics kept in a list and logged to the console;
 //  - links opened in a new tab that gets no hold on this page; store links as web store pages;
 //  - the screenshot a PNG of the next drawn frame, which the browser downloads;
-//  - share through the browser's share sheet where there is one; rate and newsletter as links;
+//  - share through the browser's share sheet where there is one; rate as the store's page, after
+//    a short question of the page (the game also offers rating by itself); newsletter as a link;
 //  - reachability from the browser's online state; no other package installed; not signed in
 //    to a games account (reported as a failed sign-in at start, as on a phone without one);
 //  - the reminder notification logged only;

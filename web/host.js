@@ -147,6 +147,11 @@
       // A new tab that gets no hold on this page (no opener) and is not told where it came from.
       open(url) { window.open(url, '_blank', 'noopener,noreferrer'); },
     },
+    // The game offers rating on its own (a timer of the main menu) as well as from a button: a
+    // small dialog of the page asks first, so a store tab never opens without a tap.
+    rating: {
+      offer(url) { askToRate(url); },
+    },
     screenshots: {
       // The browser downloads the picture.
       save(name, blob) {
@@ -245,7 +250,7 @@
     saveScreenshotToGallery() {},  // the picture follows the next drawn frame (screenshotTaken)
     viralShare(p, [title, message, imageName]) { p.share.share(title, message, imageName); },
     viralNewsletter(p) { openLink(config.newsletterUrl); },
-    rateApp(p) { openLink(config.rateUrl); },
+    rateApp(p) { p.rating.offer(webLink(config.rateUrl)); },
     VN_setupLocalNotifications(p, [title, message, delay]) { p.notifications.schedule(title, message, delay); },
     NetworkIsPresent(p) { return p.network.status() | 0; },
     isApplicationInstalled(p, [name]) { return !!p.packages.installed(name); },
@@ -254,6 +259,38 @@
     getUserGPAuthToken(p) { const t = p.account.token(); return t == null ? null : String(t); },
     openURL(p, [url]) { openLink(url); },
   };
+
+  // The page's rate dialog: "Rate it" opens the store page (a tap, which browsers require for a
+  // new tab), "Not now" closes it. One at a time.
+  function askToRate(url) {
+    if (!url || typeof document === 'undefined' || document.getElementById('lacebloom-rate')) return;
+    const veil = document.createElement('div');
+    veil.id = 'lacebloom-rate';
+    veil.setAttribute('role', 'dialog');
+    veil.style.cssText = 'position:fixed;inset:0;z-index:10;display:flex;align-items:center;' +
+      'justify-content:center;background:rgba(60,20,40,0.45);touch-action:none;';
+    const box = document.createElement('div');
+    box.style.cssText = 'background:#fff;border-radius:18px;padding:22px 26px;max-width:80vw;' +
+      'text-align:center;font:17px "Trebuchet MS",Roboto,sans-serif;color:#6b2747;';
+    const text = document.createElement('p');
+    text.style.margin = '0 0 18px';
+    text.textContent = 'Do you like Lacebloom Bride Girl? Please rate it in the store.';
+    const button = (label, strong) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.style.cssText = 'font:inherit;margin:0 6px;padding:9px 20px;border-radius:20px;border:0;' +
+        (strong ? 'background:#e4609a;color:#fff;' : 'background:#f3d3e1;color:#6b2747;');
+      return b;
+    };
+    const rate = button('Rate it', true);
+    const later = button('Not now', false);
+    rate.addEventListener('click', () => { veil.remove(); openLink(url); });
+    later.addEventListener('click', () => veil.remove());
+    box.append(text, rate, later);
+    veil.appendChild(box);
+    document.body.appendChild(veil);
+  }
 
   function openLink(text) {
     const url = webLink(text);
@@ -330,6 +367,12 @@
     },
 
     webLink,
+    // Closes the rate dialog if it is open (tools that drive the page).
+    dismissRating() {
+      const d = typeof document !== 'undefined' && document.getElementById('lacebloom-rate');
+      if (d) d.remove();
+      return !!d;
+    },
   };
 
   window.lacebloomHost = host;
