@@ -387,6 +387,18 @@ inline bool readSettings(const fs::path& file, std::map<std::string, std::string
     return false;
 }
 
+// After a killed run: the settings file is readable (its values go to `values`), or absent
+// only while none of its writes had finished.
+inline void expectSettingsWholeOrUnwritten(const GameRun& killed, const fs::path& writable,
+                                           std::map<std::string, std::string>& values) {
+    const fs::path file = writable / "settings.txt";
+    if (fs::exists(file)) {
+        EXPECT_TRUE(readSettings(file, values)) << readWhole(file);
+    } else {
+        EXPECT_EQ(completedWritesOf(killed, "settings.txt"), 0u) << "written, then gone";
+    }
+}
+
 // Rewrites one value of a settings file in its format (the day-change of a test).
 inline void setSetting(const fs::path& file, const std::string& key, const std::string& value) {
     std::map<std::string, std::string> values;

@@ -213,13 +213,8 @@ TEST_F(Fault, KilledAnywhereLeavesReadableFiles) {
         }
         // Absent is a result too: only while no write of the file had finished (in this run or
         // an earlier one).
-        const fs::path settingsFile = writable.path / "settings.txt";
         std::map<std::string, std::string> settings;
-        if (fs::exists(settingsFile)) {
-            EXPECT_TRUE(readSettings(settingsFile, settings)) << readWhole(settingsFile);
-        } else {
-            EXPECT_EQ(completedWritesOf(killed, "settings.txt"), 0u);
-        }
+        expectSettingsWholeOrUnwritten(killed, writable.path, settings);
         const fs::path cache = writable.path / "ads.data";
         if (fs::exists(cache)) {
             EXPECT_EQ(readWhole(cache), server.answer());

@@ -85,11 +85,9 @@ TEST_P(KilledAtAWrite, LeavesWholeFilesAndKeepsTheUnlock) {
         // Settings: readable, or absent only while none of their writes had finished.
         const fs::path settingsFile = writable.path / "settings.txt";
         std::map<std::string, std::string> after;
-        if (fs::exists(settingsFile)) {
-            EXPECT_TRUE(readSettings(settingsFile, after)) << readWhole(settingsFile);
-        } else {
-            EXPECT_FALSE(c.rewardDue);
-            EXPECT_EQ(completedWritesOf(killed, "settings.txt"), 0u) << "written, then gone";
+        expectSettingsWholeOrUnwritten(killed, writable.path, after);
+        if (c.rewardDue) {
+            EXPECT_TRUE(fs::exists(settingsFile));
         }
         // The saved answer: the old or the new one, whole; the new one once its write finished.
         const fs::path cache = writable.path / "ads.data";
