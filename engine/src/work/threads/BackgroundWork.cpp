@@ -2,6 +2,8 @@
 // handed to the main thread through the director's queue.
 #include "engine/BackgroundWork.h"
 
+#include <SDL_thread.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -60,6 +62,8 @@ private:
                 queue_.pop_front();
             }
             job.second();
+            // SDL keeps per-thread data (its error text) that only this thread can free.
+            SDL_TLSCleanup();
             // The work's own closure (and whatever it holds) goes here, on this thread; only the
             // id crosses back.
             job.second = nullptr;
