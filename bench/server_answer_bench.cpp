@@ -3,7 +3,6 @@
 // configuration, the cross-promotion hand-over and the saved copy. The log goes to /dev/null
 // (its lines are counted); the icon downloads the answer starts fail at once on a closed port.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <jansson.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "QuietStdout.h"
 #include "VelkoHTTPServiceX.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -72,31 +72,24 @@ void handleAnswer(benchmark::State& state, int games, int networks) {
     VelkoHTTPServiceX* service = VelkoHTTPServiceX::create();
     service->retain();
     service->setDelagate(GameManager::sharedGameManager());
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    const int savedOut = ::dup(1);
     long lines = 0;
     for (auto _ : state) {
-        std::fflush(stdout);
-        ::dup2(devNull, 1);
-        const long before = logLines;
-        service->handleGameImplementationBody(body);
-        lines = logLines - before;
-        std::fflush(stdout);
-        ::dup2(savedOut, 1);
+        {
+            QuietStdout quiet;
+            const long before = logLines;
+            service->handleGameImplementationBody(body);
+            lines = logLines - before;
+        }
         state.PauseTiming();
         // The failed icon downloads come back; let them go before the next round.
         while (lb::HttpClient::shared().getPendingCount() > 0) {
-            ::dup2(devNull, 1);
+            QuietStdout quiet;
             lb::Director::shared().drainMainThreadQueue();
-            std::fflush(stdout);
-            ::dup2(savedOut, 1);
             usleep(1000);
         }
         lb::AutoreleasePool::shared().drain();
         state.ResumeTiming();
     }
-    ::close(savedOut);
-    ::close(devNull);
     service->release();
     state.counters["answer_kB"] = static_cast<double>(body.size()) / 1000.0;
     state.counters["log_lines"] = static_cast<double>(lines);
