@@ -50,6 +50,10 @@ EM_JS(void, lacebloom_watch_window, (), {
     var changed = function() { Module["_lacebloom_window_changed"](); };
     window.addEventListener("resize", changed);
     window.addEventListener("orientationchange", changed);
+    // At once, not at the next frame: a hidden tab gets no frames, but its sound would go on.
+    document.addEventListener("visibilitychange", function() {
+        Module["_lacebloom_visibility_changed"](document.hidden ? 1 : 0);
+    });
 });
 // clang-format on
 
@@ -169,12 +173,14 @@ void startGame(WebApp& app) {
 void goBackground(WebApp& app) {
     if (app.inBackground) return;
     app.inBackground = true;
+    lb::log("lacebloom: the page is hidden; the game pauses");
     lb::entry::pause();
 }
 
 void goForeground(WebApp& app) {
     if (!app.inBackground) return;
     app.inBackground = false;
+    lb::log("lacebloom: the page is shown again");
     lb::entry::resume();
 }
 
@@ -224,14 +230,8 @@ void handleEvent(WebApp& app, const SDL_Event& e) {
                 lb::entry::keyDown(kMenuKey);
             }
             break;
-        case SDL_WINDOWEVENT:
-            // The tab hidden or shown again.
-            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                goBackground(app);
-            } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                goForeground(app);
-            }
-            break;
+        // The tab hidden or shown again is handled as it happens (lacebloom_visibility_changed):
+        // SDL's window events for it arrive only with the next frame, after the fact.
         case SDL_RENDER_DEVICE_RESET:
             // The WebGL context was lost and given back: a new surface, as on a phone.
             lb::log("lacebloom: the rendering context was reset");
@@ -311,6 +311,13 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void lacebloom_window_changed() {
     if (gApp) gApp->windowChanged = true;
+}
+
+// The tab was hidden (1) or shown again (0): the activity's background and foreground.
+EMSCRIPTEN_KEEPALIVE void lacebloom_visibility_changed(int hidden) {
+    if (!gApp || !gApp->started) return;
+    if (hidden) goBackground(*gApp);
+    else goForeground(*gApp);
 }
 
 // The screen showing now ("main menu", "facial", ...; empty between screens).
