@@ -214,12 +214,17 @@ void SoapScene::touchesBegan(const std::vector<Touch*>& touches) {
         pointingArrow->stopAllActions();
         pointingArrow->setVisible(false);
     }
-    // A tool belongs to the finger that took it until that finger lifts.
-    if (toolOwner.isHeld()) return;
+    // A tool belongs to the finger that took it until that finger lifts. The steamer is not
+    // dragged: any finger may press its button.
+    const bool dragged = mode != FacialSteam;
+    if (dragged && toolOwner.isHeld()) return;
     for (Touch* touch : touches) {
         takeTool(toBackground(touch));
-        if (isTouching) toolOwner.take(touch);
-        if (isTouching || !touchEnabled_) return;
+        if (!touchEnabled_) return;
+        if (dragged && isTouching) {
+            toolOwner.take(touch);
+            return;
+        }
     }
 }
 

@@ -29,6 +29,11 @@ struct ToolCase {
 
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
+// A finger's event in host pixels (origin top-left), as the hosts send it.
+void fingerDown(int id, const Point& p) { entry::touchesBegin(id, p.x, p.y); }
+void fingerMove(int id, const Point& p) { entry::touchesMove({{id, p.x, p.y}}); }
+void fingerUp(int id, const Point& p) { entry::touchesEnd(id, p.x, p.y); }
+
 class ToolFingersTest : public lbtest::MakeoverFixture, public ::testing::WithParamInterface<ToolCase> {
 protected:
     // Plays the scene up to the tool's step (the steps before it as the fixture plays them).
@@ -55,11 +60,6 @@ protected:
     static Held facial(SoapScene* s, Node* tool, int32_t step) {
         return {tool, [s] { return s->isTouching; }, s->mode == step};
     }
-
-    // A finger's event in host pixels (origin top-left), as the hosts send it.
-    static void fingerDown(int id, const Point& p) { entry::touchesBegin(id, p.x, p.y); }
-    static void fingerMove(int id, const Point& p) { entry::touchesMove({{id, p.x, p.y}}); }
-    static void fingerUp(int id, const Point& p) { entry::touchesEnd(id, p.x, p.y); }
 };
 
 const ToolCase kTools[] = {
@@ -118,6 +118,24 @@ TEST_P(RestingFingerTest, LiftingTheRestingFingerLeavesTheToolHeld) {
     EXPECT_NE(held.tool->getPosition(), before);
     fingerUp(0, start + Point(6, 0));
     EXPECT_FALSE(held.stroking());
+}
+
+using SteamerFingersTest = lbtest::MakeoverFixture;
+
+TEST_F(SteamerFingersTest, AnyFingerPressesTheSteamerButtonWhileAnotherRests) {
+    SoapScene* s = start<SoapScene>(&SoapScene::scene);
+    advance(1.5);
+    playFacialToSteam(s);
+    ASSERT_EQ(s->mode, SoapScene::FacialSteam);
+    const Point rest = host(s->background, Point(5, 5));
+    fingerDown(1, rest);
+    ASSERT_TRUE(s->isTouchEnabled());
+    fingerDown(0, hostCentre(s->steamerButton));
+    EXPECT_FALSE(s->isTouchEnabled()) << "the steam started: touch is off for the rest of the scene";
+    fingerUp(0, hostCentre(s->steamerButton));
+    fingerUp(1, rest);
+    advance(5.6);
+    EXPECT_TRUE(s->navButton->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolFingersTest, ::testing::ValuesIn(kTools),
