@@ -54,6 +54,18 @@ EM_JS(void, lacebloom_watch_window, (), {
     document.addEventListener("visibilitychange", function() {
         Module["_lacebloom_visibility_changed"](document.hidden ? 1 : 0);
     });
+    // The browser may take the WebGL context away (a phone short of memory) and give it back
+    // later; the default handling would never give it back.
+    var canvas = Module["canvas"];
+    if (canvas) {
+        canvas.addEventListener("webglcontextlost", function(e) {
+            e.preventDefault();
+            Module["_lacebloom_context_changed"](1);
+        });
+        canvas.addEventListener("webglcontextrestored", function() {
+            Module["_lacebloom_context_changed"](0);
+        });
+    }
 });
 // clang-format on
 
@@ -95,6 +107,9 @@ struct WebApp {
     CanvasPlace place;
     bool windowChanged = false;
     bool inBackground = false;
+    // The WebGL context is gone (nothing can be drawn) / has come back (a new surface).
+    bool contextLost = false;
+    bool contextRestored = false;
     double clock = 0;
     double lastFrameMs = 0;
     long frames = 0;
@@ -255,6 +270,12 @@ void frame() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(app, e);
+    if (app.contextRestored) {
+        // As a phone's host after its surface was re-created: a new renderer, the game told.
+        app.contextRestored = false;
+        lb::log("lacebloom: the drawing context is back");
+        if (app.display->recreateRenderer()) lacebloomSurfaceCreated(app.pixelWidth, app.pixelHeight);
+    }
 
     if (app.autoplay) {
         app.autoplay->step(app.clock);
@@ -266,7 +287,8 @@ void frame() {
                     app.autoplay->finished() ? "finished" : "stuck", app.autoplay->makeoversDone(), seen.c_str());
         }
     }
-    if (!app.inBackground) {
+    // Without a context the game waits, as a phone's does without its surface.
+    if (!app.inBackground && !app.contextLost) {
         lb::entry::render();
         ++app.frames;
         app.display->present();
@@ -311,6 +333,18 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void lacebloom_window_changed() {
     if (gApp) gApp->windowChanged = true;
+}
+
+// The WebGL context was lost (1) or restored (0).
+EMSCRIPTEN_KEEPALIVE void lacebloom_context_changed(int lost) {
+    if (!gApp) return;
+    if (lost) {
+        lb::log("lacebloom: the drawing context was lost");
+        gApp->contextLost = true;
+    } else if (gApp->contextLost) {
+        gApp->contextLost = false;
+        gApp->contextRestored = true;
+    }
 }
 
 // The tab was hidden (1) or shown again (0): the activity's background and foreground.
