@@ -11,7 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include <SDL.h>
 
 #include "engine/Director.h"
 
@@ -45,13 +44,6 @@ public:
 
 private:
     void loop() {
-        runJobs();
-        // A picture that failed to decode left SDL's error text in this thread's storage; SDL
-        // frees it only for threads it started itself.
-        SDL_TLSCleanup();
-    }
-
-    void runJobs() {
         for (;;) {
             std::pair<uint64_t, std::function<void()>> job;
             {
