@@ -11,7 +11,6 @@
 #include <mutex>
 #include <thread>
 
-
 #include "engine/Director.h"
 
 namespace lb {
