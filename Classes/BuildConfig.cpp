@@ -55,7 +55,12 @@ bool BuildConfig::parse(const std::string& json, const char* origin) const {
 }
 
 void BuildConfig::ensureLoaded() const {
-    if (loaded_) return;
+    const lb::FileUtils& files = lb::FileUtils::shared();
+    const std::string folder = files.getResourceRoot() + "\n" + files.getResourceDirectory();
+    if (loaded_ && (fromText_ || folder == loadedFrom_)) return;
+    clear();
+    loaded_ = false;
+    loadedFrom_ = folder;
     std::string text = lb::FileUtils::shared().getStringFromFile(kFileName);
     if (text.empty()) text = lb::FileUtils::shared().getStringFromFile(kFileInResourceFolder);
     if (text.empty()) {
@@ -68,6 +73,7 @@ void BuildConfig::ensureLoaded() const {
 
 bool BuildConfig::loadFromString(const std::string& json) {
     std::lock_guard<std::mutex> lock(mutex_);
+    fromText_ = true;
     return parse(json, "settings text");
 }
 
@@ -75,6 +81,7 @@ bool BuildConfig::reload() {
     std::lock_guard<std::mutex> lock(mutex_);
     clear();
     loaded_ = false;
+    fromText_ = false;
     ensureLoaded();
     return root_ != nullptr;
 }

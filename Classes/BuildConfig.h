@@ -88,5 +88,9 @@ private:
 
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
+    // The resource folder the settings were read from ("" when given as text): read again when
+    // the folder changes, so settings asked for before the folder was set are not kept.
+    mutable std::string loadedFrom_;
+    mutable bool fromText_ = false;
     mutable void* root_ = nullptr;  // json_t*, kept out of the header
 };

@@ -107,4 +107,21 @@ TEST(BuildConfigInput, BrokenTextIsReportedWithoutItsContent) {
     BuildConfig::shared().reload();
 }
 
+// Settings asked for before the resource folder is set (nothing found there) are read again
+// once it is, instead of keeping the defaults for the rest of the process.
+TEST(BuildConfigFolder, ChangingTheResourceFolderReadsTheSettingsAgain) {
+    spine_test::TempWritableFolder empty;
+    lb::FileUtils& files = lb::FileUtils::shared();
+    files.setResourceRoot(empty.path());
+    EXPECT_EQ(BuildConfig::shared().getString("privacyPolicyLink"), "");
+    files.setResourceRoot(LACEBLOOM_RESOURCE_ROOT);
+    EXPECT_EQ(BuildConfig::shared().getString("privacyPolicyLink"), "https://www.kippettogames.com/privacy");
+    // Settings given as text stay until the next reload, whatever the folder.
+    ASSERT_TRUE(BuildConfig::shared().loadFromString("{\"privacyPolicyLink\": \"https://example.org/p\"}"));
+    files.setResourceRoot(empty.path());
+    EXPECT_EQ(BuildConfig::shared().getString("privacyPolicyLink"), "https://example.org/p");
+    files.setResourceRoot(LACEBLOOM_RESOURCE_ROOT);
+    ASSERT_TRUE(BuildConfig::shared().reload());
+}
+
 }  // namespace

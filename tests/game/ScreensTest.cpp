@@ -156,7 +156,17 @@ TEST_F(ScreensTest, SoundButtonTogglesOnlyTheSwitchAndTheIcon) {
     EXPECT_EQ(s->soundIcon->getTexture(), onIcon);
     EXPECT_TRUE(audio.isEffectPlaying(loop));  // a looping effect plays on throughout
     audio.stopEffect(loop);
-    EXPECT_TRUE(analyticsEvents().empty() || count(analyticsEvents(), "Engagement|Share|Picture") == 0);
+
+    // No click sound, in either direction; the settings button beside it does click.
+    std::vector<std::string> effects;
+    audio.setEffectListener([&effects](const std::string& path) { effects.push_back(path); });
+    s->onSoundButtonClicked();
+    s->onSoundButtonClicked();
+    EXPECT_TRUE(effects.empty()) << effects.front();
+    s->onMenuButtonClicked();
+    audio.setEffectListener(nullptr);
+    EXPECT_EQ(effects, (std::vector<std::string>{"Sounds/Click.wav"}));
+    EXPECT_TRUE(analyticsEvents().empty());
 }
 
 TEST_F(ScreensTest, PhotoSendsTwoEventsTwoPointTwoSecondsApartAndOneScreenshotCall) {

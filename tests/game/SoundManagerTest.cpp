@@ -48,6 +48,8 @@ protected:
         for (const char* file : kSoundFiles) writeSilentWav(resources.path() + "/Images/" + file);
         lb::FileUtils::shared().setResourceRoot(resources.path());
         lb::FileUtils::shared().setResourceDirectory("Images");
+        // From silence, whatever an earlier test of the process left playing.
+        lb::AudioEngine::shared().end();
         if (!lb::AudioEngine::shared().init()) GTEST_SKIP() << "no audio device";
         sound = SoundManager::sharedSoundManager();
         sound->soundEnabled = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,9 @@ public:
     // Volume 0..1 for every effect (kept across effects).
     void setEffectsVolume(float volume0to1);
     float getEffectsVolume() const;
+    // Told the path of every effect asked for, before it plays (tests listen to what a screen
+    // sounds like); nullptr stops it.
+    void setEffectListener(std::function<void(const std::string& path)> listener);
 
     ~AudioEngine();
 
@@ -79,6 +83,7 @@ private:
     mutable bool triedAndFailed_ = false;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
+    std::function<void(const std::string&)> effectListener_;
 };
 
 }  // namespace lb

@@ -78,7 +78,12 @@ void AudioEngine::setBackgroundMusicVolume(float volume0to1) {
 
 float AudioEngine::getBackgroundMusicVolume() const { return musicVolume_; }
 
+void AudioEngine::setEffectListener(std::function<void(const std::string&)> listener) {
+    effectListener_ = std::move(listener);
+}
+
 AudioEngine::EffectId AudioEngine::playEffect(const std::string& path, bool loop) {
+    if (effectListener_) effectListener_(path);
     auto* b = backend(true);
     return b ? b->playEffect(path, loop, effectsVolume_) : kInvalidEffect;
 }
