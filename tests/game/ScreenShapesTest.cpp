@@ -331,6 +331,43 @@ Rect intersection(const Rect& a, const Rect& b) {
 }
 float area(const Rect& r) { return r.size.width * r.size.height; }
 
+// Every button and text of every screen, once it has settled, lies inside the window: the
+// settings drop-down open too, the "next" arrow at the far end of its nudge.
+TEST_P(ScreenShapes, EveryButtonAndTextOfEveryScreenLiesInsideTheWindow) {
+    SettingsStore::shared().setBoolForKey("VelkoPrivacyPolicy", true);
+    const Size win = Director::shared().getWinSize();
+    const Rect window(0, 0, win.width, win.height);
+    auto check = [&](const char* what) {
+        Scene* scene = Director::shared().getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        std::vector<Node*> parts;
+        shownParts(scene, parts);
+        int checked = 0;
+        for (Node* part : parts) {
+            if (!dynamic_cast<MenuItem*>(part) && !dynamic_cast<Label*>(part)) continue;
+            ++checked;
+            const Rect box = shownBox(part);
+            std::string name = dynamic_cast<Label*>(part) ? "label \"" + static_cast<Label*>(part)->getString() + "\""
+                                                          : "button";
+            EXPECT_TRUE(contains(window, box)) << what << ": " << name << " at " << describe(box);
+        }
+        EXPECT_GE(checked, 2) << what;
+    };
+    for (const Screen& screen : screens()) {
+        BaseScene* s = show(screen);
+        ASSERT_NE(s, nullptr) << screen.name;
+        advance(6);
+        if (s->navButton) s->navButton->setVisible(true);
+        advance(1.0);  // the arrow at the right end of its nudge
+        check(screen.name);
+        if (s->settingsButton) {
+            s->onMenuButtonClicked();
+            advance(0.5);
+            check((std::string(screen.name) + " with the drop-down open").c_str());
+        }
+    }
+}
+
 // Three rewards earned: the board marks Day1 to Day3 and the never-locked third girl (Day35).
 TEST_P(ScreenShapes, BoardTicksAreCornerBadgesBesideThePrizeAndDayOneShowsWhole) {
     DailyBonus::resetForTesting();
