@@ -48,9 +48,10 @@ def register(reg):
 def bride(doc, name="GirlOne", dress_i=0, hair_i=0, veil_i=0, shoes_i=0, transform=None):
     g = girls.GIRLS[name]
     px = 1.0 / DRESS_S
-    parts = [placed(doc, DRESS_EYES, DRESS_S, items.veil_back(doc, veil_i, px)),
-             placed(doc, DRESS_EYES, DRESS_S, girls.body_figure(doc, g, px) + girls.dressup_face(doc, g, px)),
-             placed(doc, DRESS_EYES, DRESS_S, items.dress(doc, dress_i, px))]
+    parts = [placed(doc, DRESS_EYES, DRESS_S, veil_back_worn(doc, veil_i, px)),
+             placed(doc, DRESS_EYES, DRESS_S, girls.squash_below_waist(doc, girls.body_figure(doc, g, px)) +
+                    girls.dressup_face(doc, g, px)),
+             placed(doc, DRESS_EYES, DRESS_S, girls.squash_below_waist(doc, items.dress(doc, dress_i, px)))]
     parts += _shoe_pair(doc, shoes_i)
     parts.append(placed(doc, DRESS_EYES, DRESS_S, girls.blush(doc, items.BLUSH[0], px)))
     parts.append(placed(doc, DRESS_EYES, DRESS_S, [girls.lips(doc, items.LIPSTICK[1], px, scale=girls.LIP_SCALE_DRESSUP)]))
@@ -60,9 +61,15 @@ def bride(doc, name="GirlOne", dress_i=0, hair_i=0, veil_i=0, shoes_i=0, transfo
     return group(parts, transform=transform)
 
 
+def veil_back_worn(doc, i, px):
+    """The long veil as the shorter dress-up figure wears it: from the crown to below the knees."""
+    return girls.squash_from(-2.2, 16.6, items.veil_back(doc, i, px))
+
+
 def _main_menu(reg):
     k = 0.76
-    draw = lambda d: scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (232 - 295.7 * k, 1000 - 895 * k, k)))
+    feet = 895 - (23.5 - girls.lower(23.5)) * DRESS_S   # the bride's soles, on her canvas
+    draw = lambda d: scenes.main_menu(d, bride(d, transform="translate(%f %f) scale(%f)" % (232 - 295.7 * k, 1000 - feet * k, k)))
     reg.svg("0_MainMenuScene/background.png", single(W, H, draw), keep_canvas=True)
     bleed.register(reg, "0_MainMenuScene/background.png", draw, bleed.main_menu)
     # Play (0.65 W, 0.5 H), Daily Bonus (0.55 W, 0.35 H), Rate Us (0.78 W, 0.35 H) and More Fun (0.65 W, 0.35 H less
@@ -232,7 +239,7 @@ def _shoe_pair(doc, i):
     out = []
     for s in (-1, 1):
         x = DRESS_EYES[0] + s * 0.7 * DRESS_S
-        out += items.shoe(doc, i, x, DRESS_EYES[1] + 22.85 * DRESS_S, 22, flip=s < 0)
+        out += items.shoe(doc, i, x, DRESS_EYES[1] + girls.lower(22.85) * DRESS_S, 22, flip=s < 0)
     return out
 
 
@@ -243,12 +250,13 @@ def _dressup(reg):
     for name in girls.ORDER:
         g = girls.GIRLS[name]
         d = canvas()
-        d.add(placed(d, DRESS_EYES, DRESS_S, girls.body_figure(d, g, px) + girls.dressup_face(d, g, px)))
+        d.add(placed(d, DRESS_EYES, DRESS_S, girls.squash_below_waist(d, girls.body_figure(d, g, px)) +
+                     girls.dressup_face(d, g, px)))
         reg.svg("4_Dressup scene/%s.png" % name, d, center=pos(0.43, 0.5))
     for i in range(10):
         n = i + 1
         d = canvas()
-        d.add(placed(d, DRESS_EYES, DRESS_S, items.dress(d, i, px)))
+        d.add(placed(d, DRESS_EYES, DRESS_S, girls.squash_below_waist(d, items.dress(d, i, px))))
         reg.svg("4_Dressup scene/Dressup items/Dress/Dress_%d.png" % n, d, center=pos(0.42, 0.425), group="dress")
         gs = 7.9
         d = Doc(150, 170)
@@ -259,7 +267,7 @@ def _dressup(reg):
         d = canvas()
         d.add(placed(d, DRESS_EYES, DRESS_S, items.hair(d, i, px, items.body_mask(d))))
         reg.svg("4_Dressup scene/Dressup items/Hair/Hair_%d.png" % n, d, center=pos(0.38, 0.8), group="hair")
-        hx, hy = DRESS_EYES[0] + 3.95 * DRESS_S, DRESS_EYES[1] + 11.25 * DRESS_S
+        hx, hy = DRESS_EYES[0] + 3.95 * DRESS_S, DRESS_EYES[1] + girls.lower(11.25) * DRESS_S
         d = canvas()
         d.add(*items.purse(d, i, hx, hy, 13))
         reg.svg("4_Dressup scene/Dressup items/Purses/Purse_%d.png" % n, d, center=pos(0.55, 0.45), group="purse")
@@ -273,7 +281,7 @@ def _dressup(reg):
         d.add(placed(d, DRESS_EYES, DRESS_S, items.veil_front(d, i, px)))
         reg.svg("4_Dressup scene/Dressup items/Veils/Front/Veil_%d.png" % n, d, center=pos(0.37, 0.71), group="veilf")
         d = canvas()
-        d.add(placed(d, DRESS_EYES, DRESS_S, items.veil_back(d, i, px)))
+        d.add(placed(d, DRESS_EYES, DRESS_S, veil_back_worn(d, i, px)))
         reg.svg("4_Dressup scene/Dressup items/Veils/BAck/Veil_%d.png" % n, d, center=pos(0.41, 0.6), group="veilb")
         vs = 10.0
         d = Doc(110, 110)
@@ -299,10 +307,10 @@ def _dressup(reg):
         circle(44, 42, 38, fill=GOLD, stroke=INK, sw=4), circle(44, 42, 30, fill="#fff3c4"),
         path(star_points(44, 42, 20, 9), fill=GOLD, stroke=INK, sw=3)]), keep_canvas=True)
     reg.svg("4_Dressup scene/Grid/Bg.png", single(210, 720, lambda d: ui.panel(d, 6, 6, 198, 700, LAVENDER_LIGHT, LAVENDER, 40)), keep_canvas=True)
-    reg.svg("4_Dressup scene/Frame.png", single(500, 860, _photo_frame), keep_canvas=True)
-    reg.svg("4_Dressup scene/Replay.png", single(112, 112, lambda d: ui.round_button(d, "#ffb347", ui.replay)), keep_canvas=True)
-    reg.svg("4_Dressup scene/next_character.png", single(140, 120, _next_girl_button), keep_canvas=True)
-    reg.svg("4_Dressup scene/Share.png", single(210, 90, lambda d: ui.pill_button(d, "#4fc978", "Share", size=34)), keep_canvas=True)
+    reg.svg("4_Dressup scene/Frame.png", single(FRAME_W, FRAME_H, _photo_frame), keep_canvas=True)
+    reg.svg("4_Dressup scene/Replay.png", single(104, 104, lambda d: ui.round_button(d, "#ffb347", ui.replay)), keep_canvas=True)
+    reg.svg("4_Dressup scene/next_character.png", single(124, 106, _next_girl_button), keep_canvas=True)
+    reg.svg("4_Dressup scene/Share.png", single(150, 54, lambda d: ui.pill_button(d, "#4fc978", "Share", size=24)), keep_canvas=True)
 
 
 def _next_girl_button(doc):
@@ -344,25 +352,36 @@ def _icon_veil(doc, cx, cy, r):
     return [girls.place(cx, cy - r * 0.45, s, items.veil_back(doc, 0, 1 / s) + items.crown(doc, 0, 1 / s))]
 
 
+# The final screen's photo frame. The scene centres the picture at (0.5 W, 0.52 H); the frame drawn on
+# it sits where the bride stands (x 115-476, y 213-905 from the bottom, whatever she wears), under the
+# icons banner (which covers the background above 921.6 on a 9:16 or wider screen), above the Share
+# button (centred at 0.15 H, 150 x 54, swinging 10 degrees either way: up to 193.2) and left of the
+# Next character (0.78 W, swinging: from 528.7) and Replay (0.8 W: from 562) buttons.  The rest of the
+# picture is transparent.
+FRAME_W, FRAME_H = 568, 772                 # centred on (384, 532.48): canvas x 100-668, y 105.52-877.52 down
+FRAME_OUTER = (0, 1, 391, 723)              # x0, y0, x1, y1 on the canvas: 100-491 across, 917.5-196.5 up
+FRAME_BORDER = (12, 10, 12, 14)             # left, top, right, bottom
+
+
 def _photo_frame(doc):
-    """Gold photo frame. Its top edge is drawn 40 px below the top of the picture so that the
-    frame, centred where the final screen puts it, starts just under the icons banner."""
-    w, h = doc.width, doc.height
-    t = 30
-    y0 = 40
+    x0, y0, x1, y1 = FRAME_OUTER
+    bl, bt, br, bb = FRAME_BORDER
+    ix0, iy0, ix1, iy1 = x0 + bl, y0 + bt, x1 - br, y1 - bb
     gold = doc.linear([(0, "#fff1b8"), (0.5, GOLD), (1, "#e0a21f")], 0, 0, 1, 1)
-    outer = "M 0 %d H %d V %d H 0 Z" % (y0, w, h)
-    inner = "M %d %d V %d H %d V %d Z" % (t, y0 + t, h - t, w - t, y0 + t)
-    out = [path(outer + " " + inner, fill=gold, stroke=INK, sw=4, extra='fill-rule="evenodd"'),
-           rect(t, y0 + t, w - 2 * t, h - y0 - 2 * t, 0, stroke=INK, sw=3),
-           rect(8, y0 + 8, w - 16, h - y0 - 16, 0, stroke=WHITE, sw=3, opacity=0.7)]
-    for (x, y) in ((t, y0 + t), (w - t, y0 + t), (t, h - t), (w - t, h - t)):
-        out += scenes.flower(x, y, 26, PINK_LIGHT)
-        out.append(path(heart_path(x, y + 40 if y < h / 2 else y - 40, 9), fill=ROSE, stroke=INK, sw=2))
-    for k in range(1, 6):
-        y = y0 + k * (h - y0) / 6
-        out.append(path(heart_path(t / 2, y, 7), fill=WHITE, opacity=0.85))
-        out.append(path(heart_path(w - t / 2, y, 7), fill=WHITE, opacity=0.85))
+    outer = "M %d %d H %d V %d H %d Z" % (x0 + 2, y0 + 2, x1 - 2, y1 - 2, x0 + 2)
+    inner = "M %d %d V %d H %d V %d Z" % (ix0, iy0, iy1, ix1, iy0)
+    out = [path(outer + " " + inner, fill=gold, stroke=INK, sw=3, extra='fill-rule="evenodd"'),
+           # a fine white bead along the middle of the border
+           rect((x0 + ix0) / 2 + 1, (y0 + iy0) / 2 + 1, (ix1 + x1) / 2 - (x0 + ix0) / 2 - 2,
+                (iy1 + y1) / 2 - (y0 + iy0) / 2 - 2, 0, stroke=WHITE, sw=2, opacity=0.75,
+                extra='stroke-dasharray="2 7"')]
+    # small gems at the corners and hearts halfway along each side, all on the border
+    for (x, y) in ((x0 + bl / 2 + 1, y0 + bt / 2 + 1), (x1 - br / 2 - 1, y0 + bt / 2 + 1),
+                   (x0 + bl / 2 + 1, y1 - bb / 2 - 1), (x1 - br / 2 - 1, y1 - bb / 2 - 1)):
+        out.append(circle(x, y, 4.2, fill=ROSE, stroke=INK, sw=1.5))
+        out.append(circle(x - 1.2, y - 1.2, 1.2, fill=WHITE, opacity=0.9))
+    for (x, y) in ((x0 + bl / 2 + 1, (y0 + y1) / 2), (x1 - br / 2 - 1, (y0 + y1) / 2), ((x0 + x1) / 2, y1 - bb / 2 - 1)):
+        out.append(path(heart_path(x, y, 4.5), fill=PINK_LIGHT, stroke=INK, sw=1.2))
     return out
 
 

@@ -359,6 +359,34 @@ DRESS_S = 28.8
 DRESS_EYES = (295.7, 200.7)
 LIP_SCALE_DRESSUP = 0.25 / 0.288
 
+# The dress-up figure stands shorter than its drawing: below the waist (legs, skirts) everything is
+# drawn at LEG_SQUASH of its height, so that the bride fits the final screen's photo frame between
+# the icons banner and the Share button.  The head and the bodice keep their size: the makeup
+# pictures are laid on the face at fixed scales.  The waist line falls on a whole pixel of the
+# scene's canvas, so that the two halves meet without a seam.
+WAIST_Y = (426 - DRESS_EYES[1]) / DRESS_S
+LEG_SQUASH = 0.84
+
+
+def lower(y):
+    """Where a point of the drawing at height y (face units) ends up on the shorter figure."""
+    return y if y <= WAIST_Y else WAIST_Y + (y - WAIST_Y) * LEG_SQUASH
+
+
+def squash_below_waist(doc, children):
+    """The drawing `children` (face units) with its part below the waist squashed to LEG_SQUASH."""
+    above = doc.clip('<rect x="-50" y="-50" width="100" height="%.4f"/>' % (50 + WAIST_Y))
+    below = doc.clip('<rect x="-50" y="%.4f" width="100" height="100"/>' % WAIST_Y)
+    t = "translate(0 %.4f) scale(1 %.4f) translate(0 %.4f)" % (WAIST_Y, LEG_SQUASH, -WAIST_Y)
+    return [group(children, clip=above), group([group(children, transform=t)], clip=below)]
+
+
+def squash_from(top, bottom, children):
+    """The drawing squashed in height from `top` down so that `bottom` lands where lower() puts it
+    (for a see-through piece that hangs from above the waist, like the long veil)."""
+    k = (lower(bottom) - top) / (bottom - top)
+    return [group(children, transform="translate(0 %.4f) scale(1 %.4f) translate(0 %.4f)" % (top, k, -top))]
+
 
 def body_figure(doc, g, px):
     sk = g["skin"]

@@ -269,7 +269,7 @@ def hair(doc, i, px, body_mask):
         front += [path("M -1.9 -0.2 C -2.2 0.5 -1.7 1.0 -2.0 1.7 C -2.2 2.3 -1.8 2.9 -1.6 3.4 C -1.3 2.8 -1.6 2.2 -1.4 1.6 C -1.2 1.0 -1.6 0.5 -1.55 -0.1 Z", fill=fill, stroke=hl, sw=sw),
                   path("M 1.9 -0.2 C 2.2 0.5 1.7 1.0 2.0 1.7 C 2.2 2.3 1.8 2.9 1.6 3.4 C 1.3 2.8 1.6 2.2 1.4 1.6 C 1.2 1.0 1.6 0.5 1.55 -0.1 Z", fill=fill, stroke=hl, sw=sw)]
     elif st == "bun":
-        back.append(path(girls.scallop(0, -2.75, 0.95, 0.8, 9, 0.12), fill=fill, stroke=hl, sw=sw))
+        back.append(path(girls.scallop(0, -2.3, 1.05, 0.42, 9, 0.08), fill=fill, stroke=hl, sw=sw))
         front += [path("M -1.95 0.2 C -2.1 -1.7 -1.05 -2.32 0 -2.32 C 1.05 -2.32 2.1 -1.7 1.95 0.2 "
                        "C 1.75 -0.7 1.2 -1.3 0 -1.35 C -1.2 -1.3 -1.75 -0.7 -1.95 0.2 Z", fill=fill, stroke=hl, sw=sw)]
         front += [ellipse(0, -2.05, 1.0, 0.18, fill="#ffffff", stroke=shade(hc, 0.6), sw=sw)]
@@ -284,13 +284,13 @@ def hair(doc, i, px, body_mask):
         front.append(circle(1.45, 4.0, 0.2, fill="#ff8fb8", stroke=hl, sw=sw))
         front.append(side_locks[0])
     elif st == "curly":
-        back.append(path(girls.scallop(0, 0.4, 2.55, 3.2, 22, 0.22), fill=fill, stroke=hl, sw=sw))
+        back.append(path(girls.scallop(0, 0.55, 2.55, 3.03, 22, 0.22), fill=fill, stroke=hl, sw=sw))
         front.append(path(girls.scallop(0, -1.55, 1.95, 0.85, 14, 0.15), fill=fill, stroke=hl, sw=sw))
         for s in (-1, 1):
             for k in range(4):
                 front.append(circle(s * (1.8 + 0.05 * k), 0.2 + k * 0.75, 0.34, fill=fill, stroke=hl, sw=sw))
     elif st == "updo":
-        back.append(path(girls.scallop(0, -2.55, 1.5, 0.9, 12, 0.18), fill=fill, stroke=hl, sw=sw))
+        back.append(path(girls.scallop(0, -2.22, 1.5, 0.5, 12, 0.08), fill=fill, stroke=hl, sw=sw))
         front += [path("M -1.95 0.1 C -2.1 -1.7 -1.05 -2.3 0 -2.3 C 1.05 -2.3 2.1 -1.7 1.95 0.1 "
                        "C 1.75 -0.7 1.3 -1.2 0.4 -1.35 C -0.2 -1.0 -1.4 -1.1 -1.95 0.1 Z", fill=fill, stroke=hl, sw=sw)]
         front += [path("M -1.85 0.0 C -2.05 0.8 -1.7 1.5 -1.95 2.0", stroke=hl, sw=0.22),
@@ -299,8 +299,8 @@ def hair(doc, i, px, body_mask):
                   path("M 1.85 0.0 C 2.05 0.8 1.7 1.5 1.95 2.0", stroke=hc, sw=0.14)]
     elif st == "twinbuns":
         for s in (-1, 1):
-            back.append(circle(s * 1.55, -2.2, 0.8, fill=fill, stroke=hl, sw=sw))
-            back.append(path("M %.2f -2.6 q 0.3 0.3 0.6 0" % (s * 1.55 - 0.3), stroke=shine, sw=0.1))
+            back.append(circle(s * 1.8, -1.95, 0.75, fill=fill, stroke=hl, sw=sw))
+            back.append(path("M %.2f -2.3 q 0.3 0.3 0.6 0" % (s * 1.8 - 0.3), stroke=shine, sw=0.1))
         back.append(path(long_back, fill=fill, stroke=hl, sw=sw))
         front += [cap] + side_locks
         for s in (-1, 1):
@@ -445,10 +445,10 @@ def crown(doc, i, px):
     out = []
     c = look["crown"]
     if c == "tiara":
-        d = "M -1.2 -2.0 L -0.9 -2.7 L -0.45 -2.25 L 0 -3.0 L 0.45 -2.25 L 0.9 -2.7 L 1.2 -2.0 Q 0 -2.3 -1.2 -2.0 Z"
+        d = "M -1.2 -2.0 L -0.9 -2.5 L -0.45 -2.2 L 0 -2.72 L 0.45 -2.2 L 0.9 -2.5 L 1.2 -2.0 Q 0 -2.3 -1.2 -2.0 Z"
         f = doc.linear([(0, shade(acc, 1.5)), (1, acc)])
         out.append(path(d, fill=f, stroke=line, sw=sw))
-        out += [circle(x, y, 0.13, fill="#ff8fb8", stroke=line, sw=sw * 0.6) for (x, y) in ((0, -2.55), (-0.9, -2.35), (0.9, -2.35))]
+        out += [circle(x, y, 0.12, fill="#ff8fb8", stroke=line, sw=sw * 0.6) for (x, y) in ((0, -2.36), (-0.9, -2.22), (0.9, -2.22))]
     elif c == "flowers":
         for k in range(7):
             a = math.radians(200 + k * 23.3)
@@ -466,7 +466,7 @@ def crown(doc, i, px):
             a = math.radians(215 + k * 27.5)
             out.append(path(star_points(1.95 * math.cos(a), -0.5 + 1.9 * math.sin(a), 0.32, 0.14), fill=shade(acc, 1.4), stroke=line, sw=sw * 0.6))
     elif c == "bow":
-        out += _bow(0, -2.35, 0.7, acc, px)
+        out += _bow(0, -2.2, 0.6, acc, px)
     else:
         for k in range(5):
             a = math.radians(215 + k * 27.5)

@@ -248,9 +248,9 @@ def dressup(doc):
     for x in (300, 342, 384, 426, 468):
         y = 70 + (40 - abs(x - 384) * 0.45)
         out.append(ellipse(x, y + 8, 7, 13, fill="#fff5c2", stroke=GOLD, sw=2))
-    # carpet and spotlight for the girl
-    out.append(ellipse(296, 890, 230, 60, fill="#ff9fc4", stroke=INK, sw=4))
-    out.append(ellipse(296, 888, 200, 46, stroke=WHITE, sw=4, extra='stroke-dasharray="14 10"'))
-    out.append(path("M 200 0 L 392 0 L 520 900 L 72 900 Z", fill=doc.linear([(0, WHITE, 0.35), (1, WHITE, 0)])))
+    # carpet and spotlight for the girl, where her feet stand (about 805 px down)
+    out.append(ellipse(296, 814, 230, 50, fill="#ff9fc4", stroke=INK, sw=4))
+    out.append(ellipse(296, 812, 200, 37, stroke=WHITE, sw=4, extra='stroke-dasharray="14 10"'))
+    out.append(path("M 200 0 L 392 0 L 508 814 L 84 814 Z", fill=doc.linear([(0, WHITE, 0.35), (1, WHITE, 0)])))
     out += hearts(10, 10, (470, 120, 740, 700), [WHITE, PINK_LIGHT], op=0.5)
     return out

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -60,6 +62,36 @@ TEST_F(ContentScaleDrawTest, QuarterTurnsTurnThePicture) {
         EXPECT_EQ(px(cx - c.redDx, cy)[2], 255) << c.degrees;
         const uint8_t* above = px(cx, cy - 30);  // the turned picture is only 40 high
         EXPECT_EQ(above[0] + above[2], 0) << "drawn above the turned picture at " << c.degrees;
+    }
+}
+
+// A picture turned by whole turns (a spin that ends at 360 degrees) is drawn exactly as an
+// upright one, at any content scale: a hair off upright, the software renderer misplaces it.
+TEST_F(ContentScaleDrawTest, WholeTurnsDrawExactlyAsUpright) {
+    // A frame: opaque border, transparent window, as wide as the window.
+    const int w = static_cast<int>(width_) / 2, h = static_cast<int>(height_) * 3 / 4;
+    const std::string path = writePng("frame.png", w, h, [w, h](int x, int y) {
+        const bool border = x < 6 || y < 6 || x >= w - 6 || y >= h - 6;
+        return border ? lb::Color4B(255, 200, 0, 255) : lb::Color4B(0, 0, 0, 0);
+    });
+    for (float factor : {1.0f, 1024.0f / 2400.0f * 1.25f, 576.0f / 1080.0f}) {
+        std::vector<std::vector<uint8_t>> frames;
+        for (float degrees : {0.0f, 360.0f, -360.0f, 720.0f}) {
+            lb::TextureCache::shared().removeAllTextures();
+            lb::Director::shared().setContentScaleFactor(factor);
+            scene_->removeAllChildren();
+            lb::Sprite* s = lb::Sprite::create(path);
+            ASSERT_NE(s, nullptr);
+            s->setPosition(lb::Point(width_ / 2 - 7.3f, height_ / 2 + 3.1f));
+            s->setRotation(degrees);
+            scene_->addChild(s);
+            drawFrame();
+            std::vector<uint8_t> rgba;
+            for (int y = 0; y < frameH_; y += 3)
+                for (int x = 0; x < frameW_; x += 3) rgba.insert(rgba.end(), px(x, y), px(x, y) + 4);
+            frames.push_back(rgba);
+        }
+        for (size_t k = 1; k < frames.size(); ++k) EXPECT_TRUE(frames[k] == frames[0]) << "factor " << factor << ", turn " << k;
     }
 }
 

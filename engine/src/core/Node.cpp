@@ -83,9 +83,24 @@ AffineTransform Node::nodeToParentTransform() const {
     Point anchor = getAnchorPointInPoints();
     Point pos = position_;
     if (ignoreAnchor_) pos = pos + anchor;
-    // Rotation is clockwise on screen; with y up that is a negative mathematical angle.
-    float rad = -rotation_ * kDegToRad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Rotation is clockwise on screen; with y up that is a negative mathematical angle. Quarter
+    // turns are exact: a spin that ends at 360 degrees leaves the node upright, not a hair off
+    // (which a renderer would draw as a turned picture).
+    float cs, sn;
+    float turn = std::fmod(rotation_, 360.0f);
+    if (turn < 0) turn += 360.0f;
+    if (turn == 0) {
+        cs = 1, sn = 0;
+    } else if (turn == 90) {
+        cs = 0, sn = -1;
+    } else if (turn == 180) {
+        cs = -1, sn = 0;
+    } else if (turn == 270) {
+        cs = 0, sn = 1;
+    } else {
+        const float rad = -rotation_ * kDegToRad;
+        cs = std::cos(rad), sn = std::sin(rad);
+    }
     AffineTransform t;
     t.a = cs * scaleX_;
     t.b = sn * scaleX_;
