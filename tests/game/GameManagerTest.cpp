@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/Object.h"
 #include "engine/SettingsStore.h"
 
+#include "BuildConfig.h"
 #include "CrossPromoX.h"
 #include "GameManager.h"
 #include "VelkoAdServiceX.h"
+#include "ServerTestSupport.h"
 #include "SpineTestSupport.h"
 
 namespace {
@@ -142,6 +145,43 @@ TEST(GameManagerServer, StartsTheClientOnceAndNeverLogsTheToken) {
     EXPECT_EQ(host.callsOf("getUserGPAuthToken").size(), 1u);
     EXPECT_EQ(log.countContaining(token), 0u);
     host.clear();
+    lb::AutoreleasePool::shared().drain();
+}
+
+// The three strings reach the server client as game key, e-mail address, token: on the wire
+// the key is the GIK line and the token the Authorization line of the signed-in request.
+TEST(GameManagerServer, HandsTheKeyTheAddressAndTheTokenInThatOrder) {
+    spine_test::TempWritableFolder folder;
+    lb::FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT);
+    const std::string key = BuildConfig::shared().getString("gameKey");
+    ASSERT_EQ(key.size(), 36u);
+    servertest::LoopbackServer server;
+    server.answer("/rest/game/impl", {200, "{}"});
+    setenv("LACEBLOOM_SERVER_URL", server.baseUrl().c_str(), 1);
+    auto& host = lb::host::HostRegistry::shared();
+    host.clear();
+    const char* gameCenter = "com/android/googleplayservices/GameCenter";
+    host.add(gameCenter, "isSignedIn", "()Z", [](auto&) { return lb::host::HostResult::ofBool(true); });
+    host.add(gameCenter, "getUserEmailAddress", "()Ljava/lang/String;",
+             [](auto&) { return lb::host::HostResult::ofString("bride@example.com"); });
+    host.add(gameCenter, "getUserGPAuthToken", "()Ljava/lang/String;",
+             [](auto&) { return lb::host::HostResult::ofString("ya29.the-token"); });
+    host.add("com/velkoapps/AdNetworks/AdsHandler", "NetworkIsPresent", "()I",
+             [](auto&) { return lb::host::HostResult::ofInt(2); });
+
+    GameManager* manager = GameManager::sharedGameManager();
+    manager->serverStartPending = true;
+    manager->initiateVelkoGRPSDK();
+    servertest::pumpHttp();
+
+    const std::vector<servertest::SeenRequest> seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].path, "/rest/game/impl");
+    EXPECT_EQ(seen[0].header("GIK"), key);
+    EXPECT_EQ(seen[0].header("Authorization"), "ya29.the-token");
+    unsetenv("LACEBLOOM_SERVER_URL");
+    host.clear();
+    manager->serverStartPending = true;
     lb::AutoreleasePool::shared().drain();
 }
 
