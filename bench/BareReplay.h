@@ -73,8 +73,7 @@ public:
     void endFrame() override { inner_.endFrame(); }
     void drawTriangles(lb::Texture2D* t, const lb::Vertex* v, int n, lb::BlendMode b) override {
         Call call;
-        call.owner = t;
-        call.texture = t ? t->getSDLTexture() : nullptr;
+        call.owner = t;  // its device texture is looked up after the frame, untimed (resolve)
         call.blend = b;
         n -= n % 3;
         call.vertices.reserve(static_cast<size_t>(n));
@@ -82,10 +81,11 @@ public:
             call.vertices.push_back(SDL_Vertex{{v[i].x, height_ - v[i].y},
                                                {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
                                                {std::clamp(v[i].u, 0.0f, 1.0f), std::clamp(v[i].v, 0.0f, 1.0f)}});
-        if (n >= 3 && (!t || call.texture)) {
+        if (n >= 3) {
             calls.push_back(std::move(call));
             quads += n / 6;
         }
+        resolved_ = false;
         inner_.drawTriangles(t, v, n, b);
     }
     void pushClip(const lb::Rect& r) override {
@@ -110,6 +110,17 @@ public:
         calls.clear();
         quads = 0;
     }
+    // Finds the device texture of each picture drawn; pictures that have none are left out.
+    void resolve() {
+        if (resolved_) return;
+        resolved_ = true;
+        std::vector<Call> kept;
+        for (Call& call : calls) {
+            if (call.kind == Call::Triangles && call.owner && !(call.texture = call.owner->getSDLTexture())) continue;
+            kept.push_back(std::move(call));
+        }
+        calls = std::move(kept);
+    }
     std::vector<Call> calls;
     SDL_Color clearColor{0, 0, 0, 255};
     long quads = 0;
@@ -117,6 +128,7 @@ public:
 private:
     lb::Renderer& inner_;
     float height_;
+    bool resolved_ = true;
 };
 
 // Reads what the renderer's current target holds (RGBA, top row first).
@@ -228,7 +240,8 @@ inline int wholePixels(float f) {
 
 // Every quad through SDL_RenderGeometry. `beforePresent` (may be null) runs before the present.
 template <typename F>
-void drawNaive(SDL_Renderer* sdl, const RecordingRenderer& frame, F&& beforePresent) {
+void drawNaive(SDL_Renderer* sdl, RecordingRenderer& frame, F&& beforePresent) {
+    frame.resolve();
     const bool software = isSoftware(sdl);
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -276,7 +289,8 @@ public:
     // Makes the scaled copies the frame needs (outside the timing): for a picture drawn at the
     // same size in two frames running (a size that changes every frame, as in a zoom, is scaled
     // as it is drawn); copies unused for two seconds go.
-    void prepare(const RecordingRenderer& frame) {
+    void prepare(RecordingRenderer& frame) {
+        frame.resolve();
         ++frame_;
         for (auto it = scaled_.begin(); it != scaled_.end();) {
             if (it->second.lastFrame + 120 < frame_) {
@@ -298,7 +312,8 @@ public:
     }
 
     template <typename F>
-    void draw(const RecordingRenderer& frame, F&& beforePresent) {
+    void draw(RecordingRenderer& frame, F&& beforePresent) {
+        frame.resolve();
         SDL_RenderSetClipRect(sdl_, nullptr);
         // The clear is left out when the first thing drawn covers the whole target opaquely.
         bool cleared = false;

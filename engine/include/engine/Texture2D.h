@@ -50,6 +50,11 @@ public:
     SDL_Texture* getSDLTexture();
     // Changes (to a number never used before in the process) whenever the pixels are uploaded.
     unsigned long getUploadSerial() const { return uploadSerial_; }
+    // The renderer draws the picture only from copies it scaled once: its own pixels go, to be
+    // loaded again from the file the first time it is drawn otherwise (and then kept). Only for
+    // pictures from files; false when they stay.
+    bool releasePixelsForCopies();
+
     // True when every pixel is fully opaque (known once the pixels were uploaded); such a
     // picture is drawn at full opacity without blending.
     bool isOpaque() const { return opaque_; }
@@ -74,6 +79,8 @@ private:
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     bool antiAlias_ = true;
     bool opaque_ = false;
+    bool released_ = false;    // pixels let go for the renderer's scaled copies
+    bool keepPixels_ = false;  // needed again once: never let go again
     std::string path_;
     Ref<Image> kept_;  // for textures not backed by a file
     std::shared_ptr<void> decoding_;

@@ -190,6 +190,7 @@ bool Texture2D::uploadFile(const std::string& path) {
 
 bool Texture2D::reload() {
     decoding_.reset();  // a decoding under way is overtaken
+    released_ = false;
     if (kept_) return upload(kept_);
     if (!uploadFile(path_)) {
         log("Texture2D: cannot reload %s", path_.c_str());
@@ -213,8 +214,25 @@ SDL_Texture* Texture2D::getSDLTexture() {
         // Made before this context existed: upload again (once; a failure is not retried).
         if (!detail::currentSdlRenderer()) return nullptr;
         reload();
+    } else if (released_) {
+        // The same pixels again: the renderer's copies of them stay good.
+        released_ = false;
+        keepPixels_ = true;
+        const unsigned long serial = uploadSerial_;
+        if (uploadFile(path_)) uploadSerial_ = serial;
+        else log("Texture2D: cannot load %s again", path_.c_str());
     }
     return texture_;
+}
+
+bool Texture2D::releasePixelsForCopies() {
+    if (keepPixels_ || released_ || path_.empty() || kept_ || decoding_ || !texture_ ||
+        contextGeneration_ != detail::currentSdlGeneration())
+        return false;
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    released_ = true;
+    return true;
 }
 
 void Texture2D::setAntiAliasTexParameters() {

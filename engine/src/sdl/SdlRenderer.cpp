@@ -70,8 +70,8 @@ void SdlRenderer::dropStalePrescaled() {
     }
 }
 
-SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src,
-                                    int w, int h, int flip) {
+SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, int w, int h,
+                                    int flip) {
     for (Prescaled& p : prescaled_) {
         if (p.owner.get() != owner || !current(p) || p.w != w || p.h != h || p.flip != flip ||
             !SDL_RectEquals(&p.src, &src))
@@ -81,6 +81,8 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, cons
         if (p.scaled || !seenBefore) return p.scaled;
         // Asked for in two frames: worth scaling once (a size that changes every frame, as
         // in a zoom, never gets here).
+        SDL_Texture* texture = owner->getSDLTexture();
+        if (!texture) return nullptr;
         Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
         SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
         SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -104,7 +106,17 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, SDL_Texture* texture, cons
         }
         SDL_SetRenderTarget(renderer_, previous);
         applyClip();
+        // One copy of a picture at a time: one at a size it is no longer drawn at goes.
+        for (Prescaled& other : prescaled_) {
+            if (&other == &p || !other.scaled || other.owner.get() != owner ||
+                other.flip != flip || !SDL_RectEquals(&other.src, &src))
+                continue;
+            SDL_DestroyTexture(other.scaled);
+            other.scaled = nullptr;
+        }
         p.scaled = scaled;
+        // Drawn from the copy from now on: the picture's own pixels can go.
+        owner->releasePixelsForCopies();
         return scaled;
     }
     Prescaled candidate;
@@ -158,8 +170,8 @@ void SdlRenderer::endFrame() {
 
 // Recognises the two triangles (bl, br, tr) (bl, tr, tl) of a rectangle that is not rotated,
 // in one colour, with texture coordinates on whole texels; draws it with a copy or a fill.
-bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, const Vertex* v,
-                                      BlendMode blend) {
+bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMode blend) {
+    const bool textured = owner != nullptr;
     const Vertex& bl = v[0];
     const Vertex& br = v[1];
     const Vertex& tr = v[2];
@@ -172,7 +184,7 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
         !sameColor(bl.color, tl.color))
         return false;
     if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;
-    if (texture && (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v)) return false;
+    if (textured && (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v)) return false;
 
     const float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
     const float bottom = std::min(bl.y, tl.y), top = std::max(bl.y, tl.y);
@@ -182,7 +194,7 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
     // What the software renderer covers for it.
     const SDL_Rect at{wholePixels(dst.x), wholePixels(dst.y), wholePixels(dst.w), wholePixels(dst.h)};
 
-    if (!texture) {
+    if (!textured) {
         const SDL_BlendMode mode = blend == BlendMode::Alpha && c.a == 255 ? SDL_BLENDMODE_NONE
                                                                             : toSdlBlend(blend);
         coverOrClear(at, mode);
@@ -192,8 +204,7 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
         return true;
     }
 
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int tw = owner->getPixelsWide(), th = owner->getPixelsHigh();
     // Texture corners as seen on screen: left/right and top/bottom.
     const bool xMirror = bl.x > br.x;
     const bool yMirror = bl.y > tl.y;
@@ -217,7 +228,7 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
     const SDL_BlendMode mode = opaque(owner, blend, c.a) ? SDL_BLENDMODE_NONE : toSdlBlend(blend);
     if (software_ && at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h || flip != SDL_FLIP_NONE)) {
         // Scaled (or mirrored) the same way frame after frame: copied 1:1 from a copy made once.
-        if (SDL_Texture* scaled = prescaled(owner, texture, src, at.w, at.h, flip)) {
+        if (SDL_Texture* scaled = prescaled(owner, src, at.w, at.h, flip)) {
             coverOrClear(at, mode);
             SDL_SetTextureBlendMode(scaled, mode);
             SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
@@ -226,6 +237,8 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, co
             return true;
         }
     }
+    SDL_Texture* texture = owner->getSDLTexture();
+    if (!texture) return true;  // its pixels are gone: draw nothing rather than a blank quad
     coverOrClear(at, mode);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -311,11 +324,6 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     if (count < 3 || !vertices) return;
     const SDL_Rect in = view();
     if (in.w <= 0 || in.h <= 0) return;  // an empty clip: nothing at all
-    SDL_Texture* tex = nullptr;
-    if (texture) {
-        tex = texture->getSDLTexture();
-        if (!tex) return;  // its pixels are gone: draw nothing rather than a blank quad
-    }
     count -= count % 3;
     // Quads (or triangles) that cannot change a pixel never reach SDL.
     const int group = count % 6 == 0 ? 6 : 3;
@@ -330,7 +338,12 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         vertices = kept_.data();
         count = static_cast<int>(kept_.size());
     }
-    if (fastPaths_ && count == 6 && drawAxisAlignedQuad(texture, tex, vertices, blend)) return;
+    if (fastPaths_ && count == 6 && drawAxisAlignedQuad(texture, vertices, blend)) return;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        tex = texture->getSDLTexture();
+        if (!tex) return;  // its pixels are gone: draw nothing rather than a blank quad
+    }
 
     clearNow();
     scratch_.resize(static_cast<size_t>(count));

@@ -52,10 +52,8 @@ private:
     };
     static constexpr unsigned long kPrescaleKeepFrames = 120;
 
-    bool drawAxisAlignedQuad(Texture2D* owner, SDL_Texture* texture, const Vertex* v,
-                             BlendMode blend);
-    SDL_Texture* prescaled(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src, int w,
-                           int h, int flip);
+    bool drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMode blend);
+    SDL_Texture* prescaled(Texture2D* owner, const SDL_Rect& src, int w, int h, int flip);
     static bool opaque(Texture2D* owner, BlendMode blend, uint8_t alpha);
     SDL_Rect view() const;
     bool shows(const Vertex* v, int n, BlendMode blend, const SDL_Rect& in) const;
