@@ -16,9 +16,12 @@ namespace detail {
 
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kChannels = 2;
-constexpr int kChunkSize = 1024;
+// The mixing format is the sounds' own (22.05 kHz mono): effects are kept decoded in it, a
+// quarter of what 44.1 kHz stereo would hold for the same samples. SDL converts the mixed
+// stream to whatever the device plays.
+constexpr int kFrequency = 22050;
+constexpr int kChannels = 1;
+constexpr int kChunkSize = 512;  // about 23 ms
 constexpr int kInitialMixChannels = 16;
 
 int toMixVolume(float volume0to1) {
@@ -55,7 +58,7 @@ MixerBackend* MixerBackend::open() {
         logProblem("audio: no audio device (%s); sounds are off", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+    if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize, nullptr, 0) != 0) {
         logProblem("audio: cannot open the audio device (%s); sounds are off", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
