@@ -250,14 +250,12 @@ void VelkoHTTPServiceX::onImageDownLoaded(lb::HttpClient* client, lb::HttpRespon
     const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
     // The header tells the picture's size: one far bigger than the banner and the play-game
     // scene show is refused before anything is decoded, as a failed download.
+    // (Data that is no picture at all fails in the decoder, as ever.)
     int width = 0, height = 0;
-    if (!lb::Image::readDimensions(bytes, body.size(), width, height) || width > kMaxIconSide ||
-        height > kMaxIconSide) {
+    if (lb::Image::readDimensions(bytes, body.size(), width, height) &&
+        (width > kMaxIconSide || height > kMaxIconSide)) {
         lb::log("response failed");
-        if (width > 0 && height > 0)
-            lb::log("error buffer: icon of %d x %d pixels refused (at most %d a side)", width, height, kMaxIconSide);
-        else
-            lb::log("error buffer: not a PNG, JPEG or TIFF picture");
+        lb::log("error buffer: icon of %d x %d pixels refused (at most %d a side)", width, height, kMaxIconSide);
         return;
     }
     // Decoding and re-encoding take a while for a big icon: they run away from the game's thread,

@@ -351,6 +351,7 @@ TEST_F(LiveAnswerTest, OversizedIconsAreRefusedAsFailedDownloads) {
     for (int at : {16, 20}) {
         huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = char(16000 >> 8), huge[at + 3] = char(16000 & 0xff);
     }
+    const std::string page = "<html>not a picture</html>";
     std::string heavy = pngOf(8, 8);
     heavy.resize(VelkoHTTPServiceX::kMaxIconBytes + 1, '\0');
     const struct {
@@ -363,6 +364,8 @@ TEST_F(LiveAnswerTest, OversizedIconsAreRefusedAsFailedDownloads) {
         {"Wide", wide, false, "error buffer: icon of 513 x 8 pixels refused (at most 512 a side)"},
         {"Huge", huge, false, "error buffer: icon of 16000 x 16000 pixels refused (at most 512 a side)"},
         {"Heavy", heavy, false, "response failed"},
+        // No picture at all: the decoder finds out, as ever.
+        {"Page", page, false, "Image saved unsuccessfully"},
     };
     std::vector<json_t*> games;
     int priority = 1;
