@@ -1,5 +1,7 @@
 #include "Autoplay.h"
 
+#include "ScreenProbe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,8 +52,15 @@ constexpr int kMenuKey = 82;
 constexpr double kThinkSeconds = 0.35;
 // How long a finger stays down for a tap.
 constexpr double kTapSeconds = 0.08;
-// Frames a button must keep still before it is tapped (so that moving buttons are not missed).
+// Frames a button must keep steady before it is tapped (so that buttons sliding or growing in
+// are not missed): from one frame to the next its centre moves by less than kSteadyMove of its
+// size and its size changes by less than kSteadyGrowth. An idle nudge or pulse passes; a grid
+// sliding in, or a button growing from nothing, does not.
 constexpr int kSteadyFrames = 3;
+constexpr float kSteadyMove = 0.03f;
+constexpr float kSteadyGrowth = 0.02f;
+// Game-clock seconds a screen may take to come to rest before its picture is taken anyway.
+constexpr double kSettleSeconds = 10;
 
 // Buttons that close whatever pop-up covers a screen, most urgent first. The exit dialog is
 // answered "no": the play goes on.
@@ -114,38 +123,26 @@ void walk(Node* node, const F& f) {
     for (const auto& child : node->getChildren()) walk(child.get(), f);
 }
 
-bool shown(const Node* node) {
-    if (!node || !node->isRunning()) return false;
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
+using hostkit::shown;
 
-// Shown with its centre inside the window.
+// Shown with some part of it inside the window.
 bool onScreen(const Node* node) {
-    if (!shown(node)) return false;
-    const Point p = Autoplay::windowCentre(node);
-    const lb::Size w = window();
-    return p.x >= 0 && p.y >= 0 && p.x <= w.width && p.y <= w.height;
+    return shown(node) && hostkit::windowRect(node).intersectsRect(hostkit::windowBounds());
 }
 
-// Where a finger can take hold of a shown node: its centre when that is in the window, else the
-// middle of the part of its box inside the window (a tool dragged to the bottom edge of its
-// bounds may show only its top). False when no part of it is in the window.
+// Where a finger can take hold of a shown node: a point where it is drawn on top inside the
+// window (its centre when that is), else the middle of the part of its box inside the window (a
+// tool dragged to the bottom edge of its bounds may show only its top). False when no part of
+// it is in the window.
 bool grabPoint(const Node* node, Point& at) {
     if (!shown(node)) return false;
-    at = Autoplay::windowCentre(node);
-    const lb::Size w = window();
-    if (at.x >= 0 && at.y >= 0 && at.x <= w.width && at.y <= w.height) return true;
-    const lb::Size s = node->getContentSize();
-    float left = w.width, right = 0, top = w.height, bottom = 0;
-    for (const Point& corner : {Point(0, 0), Point(s.width, 0), Point(0, s.height), Point(s.width, s.height)}) {
-        const Point p = Autoplay::windowPoint(node, corner);
-        left = std::min(left, p.x), right = std::max(right, p.x);
-        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    if (auto p = hostkit::visiblePoint(node)) {
+        at = *p;
+        return true;
     }
-    left = std::max(left, 0.0f), right = std::min(right, w.width);
-    top = std::max(top, 0.0f), bottom = std::min(bottom, w.height);
+    const lb::Rect r = hostkit::windowRect(node), w = hostkit::windowBounds();
+    const float left = std::max(r.minX(), w.minX()), right = std::min(r.maxX(), w.maxX());
+    const float top = std::max(r.minY(), w.minY()), bottom = std::min(r.maxY(), w.maxY());
     // A sliver of a few pixels is no hold for a finger.
     if (right - left < 4 || bottom - top < 4) return false;
     at = Point((left + right) / 2, (top + bottom) / 2);
@@ -157,11 +154,13 @@ bool grabbable(const Node* node) {
     return grabPoint(node, ignored);
 }
 
-// A menu item that a touch can trigger now: enabled, its menu enabled, on screen.
+// A menu item that a touch can trigger now: enabled, its menu enabled, drawn on top somewhere
+// inside the window (not covered by a panel, a dialog or a banner).
 bool tappable(const MenuItem* item) {
-    if (!item->isEnabled() || !onScreen(item)) return false;
+    if (!item->isEnabled()) return false;
     auto* menu = dynamic_cast<const Menu*>(item->getParent());
-    return !menu || menu->isEnabled();
+    if (menu && !menu->isEnabled()) return false;
+    return hostkit::visiblePoint(item).has_value();
 }
 
 MenuItem* findItem(Node* root, const char* rel) {
@@ -281,7 +280,7 @@ Autoplay::Autoplay(AutoplaySink sink, AutoplayOptions options)
 
 Autoplay::~Autoplay() = default;
 
-Point Autoplay::windowPoint(const Node* node, const Point& local) { return toWindow(node->convertToWorldSpace(local)); }
+Point Autoplay::windowPoint(const Node* node, const Point& local) { return hostkit::windowPoint(node, local); }
 
 std::string Autoplay::currentScreen() {
     lb::Director& director = lb::Director::shared();
@@ -327,6 +326,19 @@ void Autoplay::step(double clock) {
     if (!stuck_ && clock - lastProgressClock_ > options_.stuckAfterSeconds) {
         stuck_ = true;
         stuckReason_ = "no progress on " + screen_->name + " (" + lastSignature_ + ")";
+        // What the player could see of each button: where it is drawn on top, or what covers it.
+        for (MenuItem* item : hostkit::liveControls(screen_->layer.get())) {
+            const auto at = hostkit::visiblePoint(item);
+            const Point c = windowCentre(item);
+            const Node* over = hostkit::topmostAt(c);
+            char line[200];
+            if (at)
+                std::snprintf(line, sizeof line, "; %s pressable at %.0f,%.0f", describe(item).c_str(), at->x, at->y);
+            else
+                std::snprintf(line, sizeof line, "; %s at %.0f,%.0f covered by %s", describe(item).c_str(), c.x, c.y,
+                              over ? describe(over).c_str() : "nothing");
+            stuckReason_ += line;
+        }
         lb::log("autoplay: stuck: %s", stuckReason_.c_str());
     }
 }
@@ -344,6 +356,7 @@ void Autoplay::enterScreen(const std::string& name, const Node* layer) {
     screen_->name = name;
     screen_->layer = const_cast<Node*>(layer);
     screens_.push_back(name);
+    enteredClock_ = clock_;
     lb::log("autoplay: screen %s", name.c_str());
     steadyNode_ = nullptr;
     if (name == "character selection" && replayTapped_) {
@@ -383,6 +396,14 @@ void Autoplay::plan(double clock) {
         monkeyStep();
         progressMade("monkey " + std::to_string(monkeyLeft_), clock);
         return;
+    }
+    // A screen's picture shows it at rest: the grid slid in, the girl zoomed, the frame spun.
+    if (sink_.screenshot && name != "loading" && !picturedScreens_.count(name)) {
+        if (!hostkit::settled() && clock - enteredClock_ < kSettleSeconds) {
+            progressMade("settling on " + name, clock);
+            return;
+        }
+        pictureScreen();
     }
     if (closePopups()) return;
     if (name == "loading") planLoading();
@@ -617,14 +638,20 @@ void Autoplay::waitAfterTask(double seconds) {
 }
 
 void Autoplay::tapWhenSteady(Node* node) {
-    const Point at = windowCentre(node);
-    if (node == steadyNode_ && std::fabs(at.x - steadyAt_.x) < 1 && std::fabs(at.y - steadyAt_.y) < 1) {
-        ++steadyFrames_;
+    const lb::Rect now = hostkit::windowRect(node);
+    if (node == steadyNode_) {
+        const lb::Rect& before = steadyRect_;
+        const float size = std::max(1.0f, std::min(now.size.width, now.size.height));
+        const float moved = std::hypot(now.midX() - before.midX(), now.midY() - before.midY());
+        auto growth = [](float a, float b) { return std::fabs(a - b) / std::max(1.0f, std::max(a, b)); };
+        const bool steady = moved < kSteadyMove * size && growth(now.size.width, before.size.width) < kSteadyGrowth &&
+                            growth(now.size.height, before.size.height) < kSteadyGrowth;
+        steadyFrames_ = steady ? steadyFrames_ + 1 : 0;
     } else {
         steadyNode_ = node;
         steadyFrames_ = 0;
     }
-    steadyAt_ = at;
+    steadyRect_ = now;
     if (steadyFrames_ >= kSteadyFrames) tap(node);
 }
 
@@ -640,7 +667,7 @@ void Autoplay::pictureScreen() {
 void Autoplay::tap(Node* node) {
     pictureScreen();
     steadyNode_ = nullptr;
-    const Point at = windowCentre(node);
+    const Point at = hostkit::visiblePoint(node).value_or(windowCentre(node));
     const double speed = std::max(1, options_.speed);
     lb::log("autoplay: tap %s at %.0f,%.0f", describe(node).c_str(), at.x, at.y);
     const double start = clock_;

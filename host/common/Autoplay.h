@@ -30,8 +30,8 @@ struct AutoplaySink {
     std::function<void(int id, float x, float y)> touchBegin, touchMove, touchEnd;
     std::function<void(int code)> key;
     // Optional: asked for a picture of the frame about to be drawn, once per screen and makeover,
-    // just before the first touch there (the screen has settled); the name is like
-    // "04-facial".
+    // before the first touch there, once the screen has come to rest (nothing sliding, growing,
+    // spinning or fading in); the name is like "04-facial".
     std::function<void(const std::string& name)> screenshot;
 };
 
@@ -60,6 +60,8 @@ public:
     void step(double clock);
 
     bool finished() const { return finished_; }
+    // No gesture under way: every finger is up (a caller may stop stepping the player here).
+    bool idle() const { return !task_; }
     // No progress for stuckAfterSeconds: the play cannot go on (what was seen is in stuckReason).
     bool stuck() const { return stuck_; }
     const std::string& stuckReason() const { return stuckReason_; }
@@ -143,9 +145,11 @@ private:
     std::string lastSignature_;
     double lastProgressClock_ = 0;
     double clock_ = 0;
+    // When the current screen was entered (game clock).
+    double enteredClock_ = 0;
     // Steadiness of the node about to be tapped: its centre over the last frames.
     const lb::Node* steadyNode_ = nullptr;
-    lb::Point steadyAt_;
+    lb::Rect steadyRect_;
     int steadyFrames_ = 0;
 };
 

@@ -161,5 +161,24 @@ TEST(PlayThrough, DaysLaterShowsTheNextDaysReward) {
     }
 }
 
+// The autoplay at the phone and tablet shapes sold today, from 9:20 to 3:4: it finds every
+// button and tool where the screen shows them and reaches the final screen.
+class AtShape : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AtShape, AutoplayReachesTheFinalScreen) {
+    TempDir writable("e2e-shape");
+    RunOptions o;
+    o.writable = writable.path;
+    o.serverUrl = closedServerUrl();
+    o.extraArgs = {"--size", GetParam(), "--autoplay-speed", "8"};
+    GameRun run = runGame(o);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 6000 ? run.output.size() - 6000 : 0);
+    EXPECT_EQ(run.screens(), kWholeMakeover);
+}
+
+INSTANTIATE_TEST_SUITE_P(E2E, AtShape,
+                         ::testing::Values("720x1600", "1080x2400", "540x960", "800x1280", "768x1024", "1080x1920"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace e2e

@@ -99,6 +99,16 @@ TEST_F(ActionsTest, ActionEndsOnTheFrameThatReachesItsDurationWithItsEndValue) {
     EXPECT_FLOAT_EQ(node_->getPositionX(), 30);
 }
 
+TEST_F(ActionsTest, FiniteActionsLeaveOutTheEndlessOnes) {
+    node_->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    node_->runAction(Sequence::create({MoveTo::create(0.5f, Point(30, 0)), FadeTo::create(0.5f, 0)}));
+    EXPECT_EQ(node_->numberOfRunningActions(), 2u);
+    EXPECT_EQ(node_->numberOfFiniteActions(), 1u);
+    advance(1.1);
+    EXPECT_EQ(node_->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node_->numberOfFiniteActions(), 0u);
+}
+
 TEST_F(ActionsTest, RepeatedSequenceKeepsAnExactPeriodOverThousandsOfCycles) {
     int calls = 0;
     std::vector<double> callTimes;

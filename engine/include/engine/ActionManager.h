@@ -23,6 +23,8 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, Node* target) const;
     size_t numberOfRunningActionsInTarget(Node* target) const;
+    // Those that end by themselves (every one but a repeat-forever).
+    size_t numberOfFiniteActionsInTarget(Node* target) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 

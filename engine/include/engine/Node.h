@@ -154,6 +154,8 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t numberOfRunningActions() const;
+    // Running actions that end by themselves (a move, a fade, a sequence), not the endless ones.
+    size_t numberOfFiniteActions() const;
 
     // --- timers (member functions of the node's own class) ---
     template <class T>

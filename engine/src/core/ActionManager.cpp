@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/IntervalActions.h"
 #include "engine/Node.h"
 
 namespace lb {
@@ -86,6 +87,14 @@ size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     if (!e) return 0;
     return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(),
                                              [](const Ref<Action>& a) { return a.get() != nullptr; }));
+}
+
+size_t ActionManager::numberOfFiniteActionsInTarget(Node* target) const {
+    Element* e = find(target);
+    if (!e) return 0;
+    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](const Ref<Action>& a) {
+        return a.get() != nullptr && !dynamic_cast<const RepeatForever*>(a.get());
+    }));
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -296,6 +296,10 @@ size_t Node::numberOfRunningActions() const {
     return Director::shared().getActionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
 
+size_t Node::numberOfFiniteActions() const {
+    return Director::shared().getActionManager()->numberOfFiniteActionsInTarget(const_cast<Node*>(this));
+}
+
 // ------------------------------------------------------------------ timers
 
 void Node::scheduleKey(const std::string& key, Scheduler::Callback cb, float interval,
