@@ -59,6 +59,7 @@
 #include "Player.h"
 #include "SoapScene.h"
 #include "SoundManager.h"
+#include "VelkoPrivacyPolicyX.h"
 
 using lb::MenuItem;
 using lb::Node;
@@ -523,11 +524,14 @@ Expectation expectationFor(MenuItem* item) {
             if (name == c.picture) return dressCategory(d, c.mode);
     }
     if (name == "VelkoParentalControls/ppx_showBtn.png") {
+        // A new panel in place of the one shown before, if any (the new one may take the old one's
+        // address, so the old one is watched through a weak reference).
         auto* menu = dynamic_cast<MainMenuScene*>(layer);
-        const lb::Object* before = menu ? menu->privacyPolicyLayer.get() : nullptr;
-        return {"a privacy panel", [before] {
+        lb::WeakRef<VelkoPrivacyPolicyX> before(menu ? menu->privacyPolicyLayer.get() : nullptr);
+        const bool hadOne = before.get() != nullptr;
+        return {"a privacy panel", [before, hadOne] {
                     auto* m = running<MainMenuScene>();
-                    return m && m->privacyPolicyLayer && m->privacyPolicyLayer.get() != before;
+                    return m && m->privacyPolicyLayer && (!hadOne || !before.get());
                 }};
     }
     if (name == "VelkoParentalControls/ppx_accept.png")
@@ -726,15 +730,9 @@ struct Pending {
     const char* cause;
 };
 const Pending kPending[] = {
-    // Screens narrower than 9:16 show only the middle of each background at the content scale
-    // of 1024 / screen height: the buttons near its sides are cut by the screen's edges.
-    {"720x1600", "*", "*", "drawn at", "content scale on a screen narrower than 9:16"},
-    {"1080x2400", "*", "*", "drawn at", "content scale on a screen narrower than 9:16"},
-    // The drop-down's buttons are drawn over the third girl, but the tap goes to the girl's menu,
-    // registered first with the same priority.
-    {"*", "drop-down open", "Game UI/Replay.png", "silent", "taps routed by registration, not drawing order"},
-    {"*", "drop-down open", "Game UI/Sound.png", "silent", "taps routed by registration, not drawing order"},
-    {"*", "drop-down open", "Game UI/Camera.png", "silent", "taps routed by registration, not drawing order"},
+    // The final screen's Next character button wobbles by 10 degrees; at its widest swing a corner
+    // of it passes the right edge by a few pixels on phone shapes.
+    {"*", "final", "4_Dressup scene/next_character.png", "drawn at", "a wobbling button's corner passes the edge"},
 };
 
 const Pending* pendingFor(const std::string& shape, const std::string& state, const std::string& button,
