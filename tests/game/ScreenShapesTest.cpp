@@ -17,7 +17,7 @@
 #include "engine/ScrollView.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
-#include "support/SceneFixture.h"
+#include "support/MakeoverFixture.h"
 
 #include "AppDelegate.h"
 #include "BaseItem.h"
@@ -29,6 +29,8 @@
 #include "DailyBonusMessage.h"
 #include "DressupScene.h"
 #include "ExitDialog.h"
+#include "GameManager.h"
+#include "HouseIconsBannerLayer.h"
 #include "LoadingScene.h"
 #include "MainMenuScene.h"
 #include "MakeupScene.h"
@@ -149,7 +151,7 @@ TEST(ContentScale, FitsTheMiddle576AcrossOnNarrowScreensAndTheFullHeightOtherwis
 }
 
 // A game screen built at one shape.
-class ScreenShapes : public lbtest::SceneFixture, public ::testing::WithParamInterface<Shape> {
+class ScreenShapes : public lbtest::MakeoverFixture, public ::testing::WithParamInterface<Shape> {
 protected:
     ScreenShapes() {
         width_ = static_cast<float>(GetParam().width);
@@ -415,6 +417,105 @@ TEST_P(ScreenShapes, BoardTicksAreCornerBadgesBesideThePrizeAndDayOneShowsWhole)
     }
     EXPECT_EQ(ticks, 4);
     DailyBonus::resetForTesting();
+}
+
+// The see-through window of a frame picture (upright), in window points: from the middle of what
+// is drawn, out to the border on each side.
+Rect frameWindow(Sprite* frame) {
+    Ref<Image> image = Image::createWithFile(frame->getTexture()->getPath());
+    if (!image) return Rect();
+    auto opaque = [&](int x, int y) { return (image->pixelAt(x, y) & 0xff) > 8; };
+    const Rect drawn = drawnPart(frame);  // content space, y up
+    const float f = Director::shared().getContentScaleFactor();
+    const int h = image->getHeight();
+    const int cx = static_cast<int>((drawn.minX() + drawn.size.width / 2) * f);
+    const int cy = h - 1 - static_cast<int>((drawn.minY() + drawn.size.height / 2) * f);
+    int left = cx, right = cx, top = cy, bottom = cy;
+    while (left > 0 && !opaque(left - 1, cy)) --left;
+    while (right < image->getWidth() - 1 && !opaque(right + 1, cy)) ++right;
+    while (top > 0 && !opaque(cx, top - 1)) --top;
+    while (bottom < h - 1 && !opaque(cx, bottom + 1)) ++bottom;
+    const Point a = frame->convertToWorldSpace(Point(left / f, (h - bottom - 1) / f));
+    const Point b = frame->convertToWorldSpace(Point((right + 1) / f, (h - top) / f));
+    return Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+// A node's rectangle in window points whatever its turn: the box around its four corners.
+Rect turnedBox(const Node* n) {
+    const Size s = n->getContentSize();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Point& c : {Point(0, 0), Point(s.width, 0), Point(0, s.height), Point(s.width, s.height)}) {
+        const Point w = n->convertToWorldSpace(c);
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.size.width <= 0) return b;
+    const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
+
+// The photo a parent shares: the bride, in whatever she has worn, stands wholly inside the frame's
+// window; the frame lies inside the window, below the icons banner; the Share, Replay and Next
+// buttons, all the way through their swing, cover neither her nor the frame.
+TEST_P(ScreenShapes, TheFinalPhotoFramesTheWholeBrideBetweenTheBannerAndTheButtons) {
+    for (lb::Array* items : catalogue())
+        for (size_t i = 0; i < items->count(); ++i) items->at<BaseItem>(i)->locked = false;
+    GameManager::sharedGameManager()->showIconsBanner = true;  // as the character selection left it
+    DressupScene* s = start<DressupScene>(&DressupScene::scene);
+    ASSERT_NE(s, nullptr);
+    // The bride's reach: every item of every category worn in turn.
+    Rect bride;
+    int worn = 0;
+    auto wearing = [&] {
+        for (Sprite* part : {s->girl.get(), s->dressSprite.get(), s->hairSprite.get(), s->eyeMakeup.get(),
+                             s->purseSprite.get(), s->shoesSprite.get(), s->veilFront.get(), s->veilBack.get()})
+            if (part && part->isVisible()) bride = unite(bride, shownBox(part));
+    };
+    using Category = void (DressupScene::*)(Object*);
+    for (Category category : {&DressupScene::onButtonDressClick, &DressupScene::onButtonBagClick,
+                              &DressupScene::onButtonHairClick, &DressupScene::onButtonShoeClick,
+                              &DressupScene::onButtobVeilClick}) {
+        (s->*category)(nullptr);
+        for (size_t i = 0; i < s->itemButtons->count(); ++i) {
+            tapGridButton(s, i);
+            wearing();
+            ++worn;
+        }
+    }
+    EXPECT_EQ(worn, 10 + 9 + 9 + 9 + 9);
+    s->nextBtnPressed();
+    advance(5.5);  // the frame has spun in, the buttons have grown
+
+    ASSERT_NE(s->photoFrame, nullptr);
+    const Size win = Director::shared().getWinSize();
+    const Rect frame = shownBox(s->photoFrame), window = frameWindow(s->photoFrame);
+    EXPECT_TRUE(contains(Rect(0, 0, win.width, win.height), frame, 0)) << describe(frame);
+    EXPECT_TRUE(contains(window, bride, 0)) << "bride " << describe(bride) << " in the frame's window " << describe(window);
+    int banners = 0;
+    for (const auto& c : s->getChildren()) {
+        auto* banner = dynamic_cast<HouseIconsBannerLayer*>(c.get());
+        if (!banner) continue;
+        ++banners;
+        EXPECT_LE(frame.maxY(), worldBox(banner).minY()) << "the frame reaches under the icons banner";
+    }
+    EXPECT_EQ(banners, 1);
+
+    std::vector<MenuItem*> buttons;
+    for (const auto& c : s->background->getChildren())
+        if (c->getZOrder() == 44)
+            for (const auto& item : c->getChildren())
+                if (auto* b = dynamic_cast<MenuItem*>(item.get())) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 3u);
+    for (int step = 0; step < 20; ++step) {  // the swing lasts four seconds
+        for (MenuItem* b : buttons) {
+            const Rect box = turnedBox(b);
+            EXPECT_EQ(area(intersection(box, frame)), 0) << "a button at " << describe(box) << " over the frame " << describe(frame);
+            EXPECT_EQ(area(intersection(box, bride)), 0) << "a button at " << describe(box) << " over the bride";
+            EXPECT_TRUE(contains(Rect(0, 0, win.width, win.height), box)) << describe(box);
+        }
+        advance(0.2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes), shapeName);
