@@ -194,7 +194,9 @@ def _makeup(reg):
     d = canvas()
     d.add(*props.makeup_table(d, 866))
     reg.svg("3_MakeupScene/Table/Table.png", d, center=pos(0.5, 0.08), margin=0)
-    reg.svg("3_MakeupScene/GRid/BG.png", single(200, 700, lambda d: ui.panel(d, 6, 6, 188, 680, PINK_PALE, PINK, 40)), keep_canvas=True)
+    # The panel behind the grid (picture centred at 0.21 W, 61-261 across) is drawn from 100 to 251: it holds
+    # the grid's frame (104-234) and stays inside the 576 px a phone shows (96-672).
+    reg.svg("3_MakeupScene/GRid/BG.png", single(200, 700, lambda d: ui.panel(d, 39, 6, 151, 680, PINK_PALE, PINK, 36)), keep_canvas=True)
     reg.svg("3_MakeupScene/grid_transparent.png", single(130, 600, lambda d: [
         rect(4, 4, 122, 592, 28, fill=WHITE, opacity=0.25), rect(4, 4, 122, 592, 28, stroke=WHITE, sw=4, opacity=0.9)]), keep_canvas=True)
     reg.svg("3_MakeupScene/transparent_box.png", single(116, 116, lambda d: [
@@ -306,7 +308,9 @@ def _dressup(reg):
     reg.svg("4_Dressup scene/Pressed_button.png", single(88, 88, lambda d: [
         circle(44, 42, 38, fill=GOLD, stroke=INK, sw=4), circle(44, 42, 30, fill="#fff3c4"),
         path(star_points(44, 42, 20, 9), fill=GOLD, stroke=INK, sw=3)]), keep_canvas=True)
-    reg.svg("4_Dressup scene/Grid/Bg.png", single(210, 720, lambda d: ui.panel(d, 6, 6, 198, 700, LAVENDER_LIGHT, LAVENDER, 40)), keep_canvas=True)
+    # The panel behind the grid (picture centred at 0.83 W, 532-742 across) is drawn from 538 to 669: it holds
+    # the grid's frame (546-668 drawn) and stays inside the 576 px a phone shows (96-672).
+    reg.svg("4_Dressup scene/Grid/Bg.png", single(210, 720, lambda d: ui.panel(d, 6, 6, 131, 700, LAVENDER_LIGHT, LAVENDER, 36)), keep_canvas=True)
     reg.svg("4_Dressup scene/Frame.png", single(FRAME_W, FRAME_H, _photo_frame), keep_canvas=True)
     reg.svg("4_Dressup scene/Replay.png", single(104, 104, lambda d: ui.round_button(d, "#ffb347", ui.replay)), keep_canvas=True)
     reg.svg("4_Dressup scene/next_character.png", single(124, 106, _next_girl_button), keep_canvas=True)
