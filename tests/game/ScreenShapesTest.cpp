@@ -228,6 +228,13 @@ TEST_P(ScreenShapes, EveryBackgroundShowsItsMiddle576AndBleedFillsTheHeightBeyon
     }
 }
 
+// The sentence of the reward pop-up for an item kind, as the daily bonus words it; the kinds
+// with the longest lines.
+std::string rewardSentence(const char* kind) {
+    return std::string("You have unlocked \n a ") + kind + ". Keep returning each day to unlock \n new cool items";
+}
+const char* const kRewardKinds[] = {"Purse", "Lipstick", "VeilsFront", "EyeShade", "character"};
+
 // Every part of an overlay, once it has come in, lies inside the window.
 void expectWholeOnScreen(Node* overlay, const char* what) {
     const Size win = Director::shared().getWinSize();
@@ -278,10 +285,8 @@ TEST_P(ScreenShapes, OverlaysLieWhollyInsideTheWindowOnceIn) {
     expectWholeOnScreen(dialog, "exit dialog");
 
     // The reward pop-up, as the main menu puts it, with the longest sentence of each kind.
-    for (const char* kind : {"Purse", "Lipstick", "VeilsFront", "EyeShade", "character"}) {
-        const std::string sentence =
-            std::string("You have unlocked \n a ") + kind + ". Keep returning each day to unlock \n new cool items";
-        DailyBonusMessage* message = DailyBonusMessage::createWith(nullptr, sentence, nullptr);
+    for (const char* kind : kRewardKinds) {
+        DailyBonusMessage* message = DailyBonusMessage::createWith(nullptr, rewardSentence(kind), nullptr);
         ASSERT_NE(message, nullptr);
         const Size win = Director::shared().getWinSize();
         message->setIgnoreAnchorPointForPosition(false);
@@ -305,11 +310,9 @@ TEST_P(ScreenShapes, OverlaysLieWhollyInsideTheWindowOnceIn) {
 
 // The reward pop-up's three lines stay inside its inner border whatever the reward's kind.
 TEST_P(ScreenShapes, RewardLinesStayInsideThePopUpsBorder) {
-    for (const char* kind : {"Purse", "Lipstick", "VeilsFront", "EyeShade", "character"}) {
+    for (const char* kind : kRewardKinds) {
         SCOPED_TRACE(kind);
-        const std::string sentence =
-            std::string("You have unlocked \n a ") + kind + ". Keep returning each day to unlock \n new cool items";
-        Ref<DailyBonusMessage> message = DailyBonusMessage::createWith(nullptr, sentence, nullptr);
+        Ref<DailyBonusMessage> message = DailyBonusMessage::createWith(nullptr, rewardSentence(kind), nullptr);
         ASSERT_NE(message, nullptr);
         Label* lines = nullptr;
         for (const auto& c : message->background->getChildren())
