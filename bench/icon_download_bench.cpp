@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "QuietStdout.h"
+#include "BenchSupport.h"
 #include "VelkoHTTPServiceX.h"
 #include "engine/BackgroundWork.h"
 #include "engine/Director.h"
@@ -68,18 +68,9 @@ std::vector<char> blackPng(uint32_t side) {
     return out;
 }
 
-void setUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char dir[] = "/tmp/lacebloom-icon-bench-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    lb::FileUtils::shared().setWritablePath(dir);
-    lb::setLogSink(nullptr);
-}
 
 void BM_IconDownloaded(benchmark::State& state) {
-    setUp();
+    useScratchWritableFolder("icon-bench");
     const std::vector<char> body = blackPng(static_cast<uint32_t>(state.range(0)));
     VelkoHTTPServiceX* service = VelkoHTTPServiceX::create();
     service->retain();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "GameManager.h"
-#include "QuietStdout.h"
+#include "BenchSupport.h"
 #include "VelkoHTTPServiceX.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -57,9 +57,7 @@ void setUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    char dir[] = "/tmp/lacebloom-answer-bench-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    lb::FileUtils::shared().setWritablePath(dir);
+    useScratchWritableFolder("answer-bench");
     lb::FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT);
     lb::FileUtils::shared().setResourceDirectory("Images");
     lb::Director::shared().setFrameSize(540, 960);
