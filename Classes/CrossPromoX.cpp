@@ -5,16 +5,20 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
 #include "engine/Image.h"
 #include "engine/IntervalActions.h"
+#include "engine/MenuItemImage.h"
 #include "engine/TextureCache.h"
 
 #include "BuildConfig.h"
 #include "CrossPromo.h"
 #include "GameManager.h"
+#include "GoogleAnalyticsX.h"
 #include "HouseIconsBannerLayer.h"
 #include "LoadingScene.h"
 #include "PlayGameScene.h"
+#include "VelkoAdServiceX.h"
 #include "VelkoHTTPServiceX.h"
 
 using namespace lb;
@@ -129,4 +133,29 @@ void CrossPromoX::CPX_centreRow(lb::Array* buttons, float stripWidth) {
 bool CrossPromoX::CPX_iconLoads(const std::string& localImagePath) {
     return !localImagePath.empty() && iconWithinLimits(localImagePath) &&
            lb::TextureCache::shared().addImage(localImagePath) != nullptr;
+}
+
+lb::MenuItemImage* CrossPromoX::CPX_gameButton(lb::Array* games, size_t index, bool& iconMissing) {
+    auto* game = games->at<CrossPromo>(index);
+    if (!game || VelkoAdServiceX::VAS_isApplicationInstalled(game->getPackageName().c_str())) return nullptr;
+    const std::string& icon = game->getLocalImagePath();
+    // A game whose icon cannot be loaded is left out: a stand-in picture in its place would only
+    // puzzle the child.
+    lb::MenuItemImage* button = CPX_iconLoads(icon) ? lb::MenuItemImage::create(icon, icon) : nullptr;
+    if (!button) {
+        iconMissing = true;
+        return nullptr;
+    }
+    button->setAnchorPoint(lb::Point(0, 0));
+    button->setTag(static_cast<int>(index));
+    return button;
+}
+
+void CrossPromoX::CPX_openGameStorePage(lb::Array* games, lb::Object* sender, const char* analyticsAction) {
+    auto* item = dynamic_cast<lb::Node*>(sender);
+    if (!games || !item || item->getTag() < 0) return;
+    auto* game = games->at<CrossPromo>(static_cast<size_t>(item->getTag()));
+    if (!game || game->getMarketUrl().empty()) return;
+    GoogleAnalyticsX::GA_sendEvent("CrossPromoX", analyticsAction, game->getPackageName().c_str());
+    lb::host::openURL(game->getMarketUrl().c_str());
 }

@@ -7,6 +7,10 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 
+namespace lb {
+class MenuItemImage;
+}
+
 class BaseScene;
 class HouseIconsBannerLayer;
 class LoadingScene;
@@ -37,6 +41,13 @@ public:
 
     // Whether a promoted game's icon can be shown (it loads as a picture).
     static bool CPX_iconLoads(const std::string& localImagePath);
+    // The row button of promoted game `index` (the icons banner, the play-game row): its icon,
+    // tagged with the index, anchored at its bottom-left, without a handler yet. Null when the
+    // game is installed, or when its icon does not load (then `iconMissing` is set).
+    static lb::MenuItemImage* CPX_gameButton(lb::Array* games, size_t index, bool& iconMissing);
+    // A row button's tap: the analytics event ("CrossPromoX", action, package name), then the
+    // game's store link opened; nothing for a game without one.
+    static void CPX_openGameStorePage(lb::Array* games, lb::Object* sender, const char* analyticsAction);
     // Shifts a row of buttons (anchored at their bottom-left, left to right, evenly spaced) so
     // that it is centred on a strip of this width; a row wider than the strip stays where it is.
     static void CPX_centreRow(lb::Array* buttons, float stripWidth);

@@ -13,7 +13,6 @@
 #include "CrossPromoX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
-#include "VelkoAdServiceX.h"
 
 using namespace lb;
 
@@ -66,21 +65,10 @@ void HouseIconsBannerLayer::addGameItems() {
     float x = 0.1f * contentSize_.width;
     bool droppedAny = false;
     for (size_t i = 0; i < games->count(); ++i) {
-        auto* game = games->at<CrossPromo>(i);
-        if (VelkoAdServiceX::VAS_isApplicationInstalled(game->getPackageName().c_str())) continue;
-        const std::string& icon = game->getLocalImagePath();
-        // A game whose icon cannot be loaded is left out, as in the play-game row: a stand-in
-        // picture in its place would only puzzle the child.
-        MenuItemImage* button = CrossPromoX::CPX_iconLoads(icon)
-                                    ? MenuItemImage::create(icon, icon, this, &HouseIconsBannerLayer::gameItemCallBack)
-                                    : nullptr;
-        if (!button) {
-            droppedAny = true;
-            continue;
-        }
-        button->setAnchorPoint(Point(0, 0));
+        MenuItemImage* button = CrossPromoX::CPX_gameButton(games, i, droppedAny);
+        if (!button) continue;
+        button->setTarget(this, &HouseIconsBannerLayer::gameItemCallBack);
         button->setPosition(Point(x, 0.1f * contentSize_.height));
-        button->setTag(static_cast<int>(i));
         items->addObject(button);
         if (items->count() > 3) break;
         x += 0.22f * contentSize_.width;
@@ -101,12 +89,7 @@ void HouseIconsBannerLayer::addGameItems() {
 }
 
 void HouseIconsBannerLayer::gameItemCallBack(Object* sender) {
-    auto* item = dynamic_cast<Node*>(sender);
-    if (!item || item->getTag() < 0) return;
-    auto* game = games->at<CrossPromo>(static_cast<size_t>(item->getTag()));
-    if (!game || game->getMarketUrl().empty()) return;
-    GoogleAnalyticsX::GA_sendEvent("CrossPromoX", "Banner>MarketAppURL", game->getPackageName().c_str());
-    host::openURL(game->getMarketUrl().c_str());
+    CrossPromoX::CPX_openGameStorePage(games, sender, "Banner>MarketAppURL");
 }
 
 void HouseIconsBannerLayer::publisherURLCallBack() {

@@ -1,7 +1,6 @@
 #include "PlayGameScene.h"
 
 #include "engine/Director.h"
-#include "engine/HostBridge.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
@@ -12,7 +11,6 @@
 #include "CrossPromoX.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
-#include "VelkoAdServiceX.h"
 
 using namespace lb;
 
@@ -92,21 +90,11 @@ void PlayGameScene::setIconScroll() {
     float x = 0.05f * Director::shared().getWinSize().width;
     bool droppedAny = false;
     for (size_t i = 0; i < games->count(); ++i) {
-        auto* game = games->at<CrossPromo>(i);
-        if (VelkoAdServiceX::VAS_isApplicationInstalled(game->getPackageName().c_str())) continue;
-        const std::string& icon = game->getLocalImagePath();
-        // An icon that cannot be loaded leaves its game out, as in the icons banner: a stand-in
-        // picture in its place would only puzzle the child.
-        MenuItemImage* button = CrossPromoX::CPX_iconLoads(icon)
-                                    ? MenuItemImage::create(icon, icon, this, &PlayGameScene::gameItemCallBack)
-                                    : nullptr;
-        if (!button) {
-            droppedAny = true;
-            continue;
-        }
-        button->setAnchorPoint(Point(0, 0));
+        MenuItemImage* button = CrossPromoX::CPX_gameButton(games, i, droppedAny);
+        if (!button) continue;
+        button->setTarget(this, &PlayGameScene::gameItemCallBack);
         button->setPosition(Point(x, 0.35f * s.height));
-        button->setTag(static_cast<int>(i));
+        auto* game = games->at<CrossPromo>(i);
         const Size b = button->getContentSize();
         if (Label* name = Label::create(game->getName(), "Arial", 15 / factor, Size(b.width, 2 * b.height),
                                         TextHAlignment::Center, TextVAlignment::Top)) {
@@ -144,10 +132,5 @@ void PlayGameScene::moveToNextScene() {
 }
 
 void PlayGameScene::gameItemCallBack(Object* sender) {
-    auto* item = dynamic_cast<Node*>(sender);
-    if (!item || item->getTag() < 0) return;
-    auto* game = games->at<CrossPromo>(static_cast<size_t>(item->getTag()));
-    if (!game || game->getMarketUrl().empty()) return;
-    GoogleAnalyticsX::GA_sendEvent("CrossPromoX", "Scene>MarketAppURL", game->getPackageName().c_str());
-    host::openURL(game->getMarketUrl().c_str());
+    CrossPromoX::CPX_openGameStorePage(games, sender, "Scene>MarketAppURL");
 }
