@@ -1,5 +1,7 @@
 #include "BaseScene.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -102,15 +104,13 @@ void BaseScene::addBaseButtons() {
     cameraButton = MenuItemImage::create("Game UI/Camera.png", "Game UI/Camera.png", this, &BaseScene::cameraClicked);
     // One picture for both looks: the item shows the icon, darkened while pressed.
     soundButton = MenuItemSprite::create(soundIcon, nullptr, this, &BaseScene::soundClicked);
-    Point at(0.2f * W, 0.85f * H);
-    for (MenuItem* b : {static_cast<MenuItem*>(settingsButton.get()), static_cast<MenuItem*>(homeButton.get()),
-                        static_cast<MenuItem*>(replayButton.get()), static_cast<MenuItem*>(cameraButton.get()),
-                        static_cast<MenuItem*>(soundButton.get())}) {
-        if (b) b->setPosition(at);
-    }
-    for (MenuItem* b : {static_cast<MenuItem*>(homeButton.get()), static_cast<MenuItem*>(replayButton.get()),
-                        static_cast<MenuItem*>(cameraButton.get()), static_cast<MenuItem*>(soundButton.get())}) {
-        if (b) b->setVisible(false);
+    const Point at(0.2f * W, 0.85f * H);
+    if (settingsButton) settingsButton->setPosition(at);
+    // The drop-down's buttons wait under the settings button, hidden.
+    for (MenuItem* b : dropDownButtons()) {
+        if (!b) continue;
+        b->setPosition(at);
+        b->setVisible(false);
     }
     Menu* menu = Menu::create({homeButton.get(), replayButton.get(), soundButton.get(), settingsButton.get(),
                                cameraButton.get()});
@@ -118,15 +118,19 @@ void BaseScene::addBaseButtons() {
     background->addChild(menu, 100);
 }
 
+std::array<MenuItem*, 4> BaseScene::dropDownButtons() const {
+    return {homeButton.get(), soundButton.get(), replayButton.get(), cameraButton.get()};
+}
+
 void BaseScene::onMenuButtonClicked() {
     SoundManager::sharedSoundManager()->click();
-    if (!settingsButton || !homeButton || !soundButton || !replayButton || !cameraButton) return;
+    const std::array<MenuItem*, 4> buttons = dropDownButtons();
+    if (!settingsButton || std::find(buttons.begin(), buttons.end(), nullptr) != buttons.end()) return;
     const Point s = settingsButton->getPosition();
     const float hHome = homeButton->getContentSize().height;
     const float hSound = soundButton->getContentSize().height;
     const float hReplay = replayButton->getContentSize().height;
     const float hCamera = cameraButton->getContentSize().height;
-    MenuItem* buttons[4] = {homeButton, soundButton, replayButton, cameraButton};
     // Each tap takes over from moves still under way, so a quick close leaves no button
     // travelling on to its open place after it was hidden.
     if (!menuOpen) {

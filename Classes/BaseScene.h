@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/Layer.h"
@@ -85,6 +86,9 @@ protected:
     void soundClicked(lb::Object*) { onSoundButtonClicked(); }
     void hideSender(lb::Node* node) { node->setVisible(false); }
     void markMenuOpen() { menuOpen = true; }
+    // The drop-down's buttons, in the order they sit below the settings button: home, sound,
+    // replay, camera.
+    std::array<lb::MenuItem*, 4> dropDownButtons() const;
     void markMenuClosed() { menuOpen = false; }
 
 private:
