@@ -357,17 +357,20 @@ Rect SoapScene::tipRect(Node* tip, Node* tool) const {
     return box;
 }
 
+bool SoapScene::countStroke(int32_t& count, Sprite* layer) {
+    if (count > 249) return false;
+    layer->setOpacity(static_cast<uint8_t>(count & 0xff));
+    ++count;
+    if (progressTimer) progressTimer->setPercentage(layer->getOpacity() / 250.0f * 100);
+    return true;
+}
+
 void SoapScene::maskStep(const Point& point) {
     const float W = backgroundSize.width, H = backgroundSize.height;
     moveInBound(maskBrush, point);
     Rect tip = tipRect(brushTip, maskBrush);
     if (!tip.intersectsRect(mask->boundingBox())) return;
-    if (maskCount <= 249) {
-        mask->setOpacity(static_cast<uint8_t>(maskCount & 0xff));
-        ++maskCount;
-        if (progressTimer) progressTimer->setPercentage(mask->getOpacity() / 250.0f * 100);
-        return;
-    }
+    if (countStroke(maskCount, mask)) return;
     mode = FacialRinse;
     moveOutProgressBar();
     addProgressBar();
@@ -431,12 +434,7 @@ void SoapScene::creamStep(const Point& point) {
     const float W = backgroundSize.width;
     moveInBound(creamBlob, point);
     if (!creamBlob->boundingBox().intersectsRect(mask->boundingBox())) return;
-    if (creamCount <= 249) {
-        creamOnFace->setOpacity(static_cast<uint8_t>(creamCount & 0xff));
-        ++creamCount;
-        if (progressTimer) progressTimer->setPercentage(creamOnFace->getOpacity() / 250.0f * 100);
-        return;
-    }
+    if (countStroke(creamCount, creamOnFace)) return;
     mode = FacialSteam;
     moveOutProgressBar();
     sound()->stopEffect();

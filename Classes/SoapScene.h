@@ -75,6 +75,9 @@ protected:
     void endDrag(bool disableTouch);
     // Wash and rinse share one body; `layer` is the dirt or the mask.
     void washStep(const lb::Point& point, lb::Sprite* layer);
+    // One counted event of the mask or cream step: the layer's opacity follows the count (0 to
+    // 249) and the bar fills with it. False once 250 events were counted: this one ends the step.
+    bool countStroke(int32_t& count, lb::Sprite* layer);
     void maskStep(const lb::Point& point);
     void pimpleStep(const lb::Point& point);
     void creamStep(const lb::Point& point);
