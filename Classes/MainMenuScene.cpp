@@ -64,6 +64,19 @@ void MainMenuScene::scheduleReminder() {
     VelkoNotificationsX::VN_setupLocalNotifications("Lacebloom Bride Girl", "Collect your daily bonus NOW!", 86460);
 }
 
+void MainMenuScene::showButton(MenuItemImage* button, const Point& at, bool growFromNothing) {
+    if (!button) return;
+    button->setPosition(at);
+    if (growFromNothing) {
+        button->setScale(0);
+        button->runAction(Ease::sineInOut(ScaleTo::create(1.0f, 1)));
+    } else {
+        button->runAction(Ease::backOut(ScaleTo::create(1.0f, 1)));
+    }
+    addShimmerParticle(button);
+    button->runAction(ActionHandler::getRepeatingScaleAction(1, 1, 0.9f));
+}
+
 void MainMenuScene::setContent() {
     setBackground("0_MainMenuScene/background.png");
     const float W = backgroundSize.width, H = backgroundSize.height;
@@ -78,32 +91,17 @@ void MainMenuScene::setContent() {
     dailyBonusButton = MenuItemImage::create("0_MainMenuScene/button_dailybonus.png",
                                              "0_MainMenuScene/button_dailybonus.png", this,
                                              &MainMenuScene::dailyBonusClicked);
-    if (dailyBonusButton) {
-        dailyBonusButton->setPosition(Point(0.55f * W, 0.35f * H));
-        dailyBonusButton->setScale(0);
-        dailyBonusButton->runAction(Ease::sineInOut(ScaleTo::create(1.0f, 1)));
-        addShimmerParticle(dailyBonusButton);
-        dailyBonusButton->runAction(ActionHandler::getRepeatingScaleAction(1, 1, 0.9f));
-    }
+    showButton(dailyBonusButton, Point(0.55f * W, 0.35f * H), true);
     rateUsButton = MenuItemImage::create("0_MainMenuScene/button_rateus.png", "0_MainMenuScene/button_rateus.png",
                                          this, &MainMenuScene::rateUsClicked);
-    if (rateUsButton) {
-        rateUsButton->setPosition(Point(0.78f * W, 0.35f * H));
-        rateUsButton->setScale(0);
-        rateUsButton->runAction(Ease::sineInOut(ScaleTo::create(1.0f, 1)));
-        addShimmerParticle(rateUsButton);
-        rateUsButton->runAction(ActionHandler::getRepeatingScaleAction(1, 1, 0.9f));
-    }
+    showButton(rateUsButton, Point(0.78f * W, 0.35f * H), true);
     // This path carries its own "Images/" prefix; the resource lookup finds it either way.
     moreFunButton = MenuItemImage::create("Images/0_MainMenuScene/more_fun.png", "Images/0_MainMenuScene/more_fun.png",
                                           this, &MainMenuScene::moreFunClicked);
     if (moreFunButton) {
         float x = playButton ? playButton->getPositionX() : 0.65f * W;
         float y = rateUsButton ? rateUsButton->getPositionY() - rateUsButton->getContentSize().height : 0.2f * H;
-        moreFunButton->setPosition(Point(x, y));
-        moreFunButton->runAction(Ease::backOut(ScaleTo::create(1.0f, 1)));
-        addShimmerParticle(moreFunButton);
-        moreFunButton->runAction(ActionHandler::getRepeatingScaleAction(1, 1, 0.9f));
+        showButton(moreFunButton, Point(x, y), false);
     }
     auto* ppx = MenuItemImage::create("VelkoParentalControls/ppx_showBtn.png", "VelkoParentalControls/ppx_showBtn.png",
                                       this, &MainMenuScene::ppxClicked);

@@ -24,6 +24,9 @@ public:
     bool init() override;
 
     void setContent();
+    // A button of the lower group at `at`: grown in over 1 s (from nothing with a sine easing,
+    // or with a back-out step), then sparkles and the pulse (1, 1, 0.9).
+    void showButton(lb::MenuItemImage* button, const lb::Point& at, bool growFromNothing);
     void buttonPlayCallbacks();
     void buttonDailyBonusCallBack();
     void buttonRateUsCallBack();
