@@ -25,8 +25,6 @@ public:
     void moveToNextScene();
     void keyBackClicked() override {}
 
-    bool hasMovedOn() const { return movedOn_; }
-
 protected:
     LoadingScene() = default;
     void after(float seconds, void (LoadingScene::*step)());

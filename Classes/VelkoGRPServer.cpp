@@ -6,21 +6,14 @@ VelkoGRPServer* VelkoGRPServer::velkoAdService = nullptr;
 
 VelkoGRPServer* VelkoGRPServer::instance() {
     if (!velkoAdService) {
-        auto* server = new VelkoGRPServer();
-        if (!server->init()) {
-            delete server;
-            return nullptr;
-        }
         // Keeps the creator's reference: the facade lives to the end of the process.
-        velkoAdService = server;
+        velkoAdService = new VelkoGRPServer();
+        velkoAdService->init();
     }
     return velkoAdService;
 }
 
-bool VelkoGRPServer::init() {
-    httpService = VelkoHTTPServiceX::create();
-    return httpService != nullptr;
-}
+void VelkoGRPServer::init() { httpService = VelkoHTTPServiceX::create(); }
 
 void VelkoGRPServer::setAdDelegate(VelkoServiceDelegate* delegate) {
     httpService->setDelagate(delegate);

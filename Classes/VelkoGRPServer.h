@@ -32,7 +32,7 @@ class VelkoGRPServer : public lb::Object {
 
   private:
     VelkoGRPServer() = default;
-    bool init();
+    void init();
 
     static VelkoGRPServer* velkoAdService;
     lb::Ref<VelkoHTTPServiceX> httpService;
