@@ -59,6 +59,7 @@ TEST_P(KilledAtAWrite, LeavesWholeFilesAndKeepsTheUnlock) {
     startFrom();
     const GameRun traced = runGame(o);
     ASSERT_EQ(traced.exitCode, 0) << traced.output;
+    ASSERT_FALSE(boundariesIn(traced).empty()) << "no write traced: the program was built without LACEBLOOM_TEST_HOOKS";
     std::vector<Boundary> points;
     for (const Boundary& b : boundariesIn(traced))
         if (b.stage == c.stage) points.push_back(b);
