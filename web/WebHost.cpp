@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "HostClasses.h"
 #include "VelkoAdServiceX.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
 #include "engine/HostRegistry.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -30,14 +31,11 @@ using lb::host::HostArg;
 using lb::host::HostRegistry;
 using lb::host::HostResult;
 
-constexpr const char* kAdsHandler = "com/velkoapps/AdNetworks/AdsHandler";
-constexpr const char* kGameCenter = "com/android/googleplayservices/GameCenter";
-constexpr const char* kChartboost = "org/lacebloom/chartboost/ChartboostBridge";
-constexpr const char* kActivity = "org/lacebloom/engine/EngineActivity";
-
-constexpr const char* kSigVoid = "()V";
-constexpr const char* kSigString = "(Ljava/lang/String;)V";
-constexpr const char* kSigThree = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kAdsHandler = kAdsHandlerClass;
+constexpr const char* kGameCenter = kGameCenterClass;
+constexpr const char* kChartboost = kChartboostBridgeClass;
+constexpr const char* kActivity = lb::host::kEngineActivityClass;
+constexpr const char* kSigThree = kSigThreeStrings;
 
 struct Method {
     const char* classPath;

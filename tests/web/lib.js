@@ -185,6 +185,22 @@ async function waitForStorage(page) {
   await waitFor(page, 'the writable folder to reach browser storage', (s) => !s.storageBusy, 20000);
 }
 
+// Runs fn({web, game, browser}) with the built game served from `folder`, the stand-in
+// game-services server and a fresh browser, and stops all three afterwards.
+async function withGame(folder, fn) {
+  const {startGameServer} = require('./game_server.js');
+  const web = await startServer(folder);
+  const game = await startGameServer();
+  const browser = await launchBrowser();
+  try {
+    return await fn({web, game, browser});
+  } finally {
+    await browser.close();
+    game.stop();
+    web.stop();
+  }
+}
+
 function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
@@ -192,5 +208,5 @@ function assert(condition, message) {
 module.exports = {
   REPO, startServer, launchBrowser, phonePage, sleep, gameState, waitFor, waitForScreen,
   findButton, waitForButton, centre, tapButton, drag, hostCalls, analytics, storedFile,
-  waitForStorage, assert,
+  waitForStorage, withGame, assert,
 };

@@ -7,9 +7,11 @@
 // reaches the internet.
 'use strict';
 
+const fs = require('fs');
 const net = require('net');
+const os = require('os');
+const path = require('path');
 const L = require('./lib.js');
-const {startGameServer} = require('./game_server.js');
 
 // Fixed clocks: game seconds per frame. The autoplay and the reloads take long steps (fewer
 // frames for the same play: the browser draws at most 60 a second); the hand-played run shorter.
@@ -94,8 +96,12 @@ const WASH = 22;
 // Touch from the play-game scene to the facial's shower, as a child plays it.
 async function touchPlay(browser, web, game) {
   const context = await browser.createBrowserContext();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lacebloom-downloads-'));
   try {
     const page = await L.phonePage(browser, {context, scale: 2});
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads,
+                                                   browserContextId: context.id});
     await page.goto(web.url + '?' + FIXED_TOUCH + '&server=' + encodeURIComponent(game.base + '/good'));
     await L.waitForScreen(page, 'play-game', 60000);
     await tapSteady(page, 'CrossPromoX/cpx_scene_play_button.png');
@@ -131,6 +137,17 @@ async function touchPlay(browser, web, game) {
     await page.touchscreen.touchEnd();
     L.assert(after && after.mode !== WASH, 'the face was not washed by the dragged shower: ' + JSON.stringify(after));
 
+    // The settings drop-down's camera: the picture of the next frame, downloaded as a PNG.
+    await tapSteady(page, 'Game UI/Settings.png');
+    await tapSteady(page, 'Game UI/Camera.png');
+    const shot = await page.waitForFunction(() => window.lacebloomHost.screenshots[0], {timeout: 30000});
+    const picture = await shot.jsonValue();
+    L.assert(picture.name === 'lacebloom_bride_mirelle.png' && picture.bytes > 10000,
+             'screenshot: ' + JSON.stringify(picture));
+    const download = await waitForFile(downloads, 'lacebloom_bride_mirelle.png', 20000);
+    L.assert(download.subarray(1, 4).toString() === 'PNG' && download.readUInt32BE(16) === 780 &&
+             download.readUInt32BE(20) === 1688, 'the downloaded picture is not the 780 x 1688 frame');
+
     const shown = (await L.analytics(page)).filter((a) => a.type === 'screen').map((a) => a.name);
     const want = ['Home Screen', 'CrossPromoX Scene', 'Character Selection', 'Makeup Screen'];
     L.assert(JSON.stringify(shown.filter((n) => want.indexOf(n) >= 0).filter((n, i, all) => all.indexOf(n) === i)) ===
@@ -150,7 +167,21 @@ async function touchPlay(browser, web, game) {
     L.assert(page.problems.length === 0, page.problems.join('\n'));
   } finally {
     await context.close();
+    fs.rmSync(downloads, {recursive: true, force: true});
   }
+}
+
+async function waitForFile(folder, name, timeoutMs) {
+  const file = path.join(folder, name);
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    if (fs.existsSync(file)) {
+      await L.sleep(300);
+      return fs.readFileSync(file);
+    }
+    await L.sleep(200);
+  }
+  throw new Error('no download ' + name + ' in ' + folder + ': ' + fs.readdirSync(folder).join(', '));
 }
 
 function stored(settings, key) {
@@ -218,6 +249,45 @@ async function persistence(browser, web, game) {
   }
 }
 
+// The page explains, instead of staying blank, when the browser lacks what the game needs or a
+// file does not arrive.
+async function pageProblems(browser, web, game) {
+  const cases = [
+    ['no WebAssembly', (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }), /no WebAssembly/],
+    ['no WebGL', (page) => page.evaluateOnNewDocument(() => {
+      const plain = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : plain.call(this, kind, ...rest);
+      };
+    }), /WebGL is turned off or missing/],
+    ['the packaged files fail to download', async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (/index\.data$/.test(r.url()) ? r.abort('failed') : r.continue()));
+    }, /could not be downloaded/],
+    ['the program fails to download', async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (/index\.wasm$/.test(r.url()) ? r.respond({status: 404, body: ''}) : r.continue()));
+    }, /could not be downloaded/],
+  ];
+  for (const [what, prepare, message] of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await L.phonePage(browser, {context, scale: 1});
+      await prepare(page);
+      await page.goto(web.url + '?server=' + encodeURIComponent(game.base + '/good'));
+      const shown = await page.waitForFunction(() => {
+        const box = document.getElementById('problem');
+        return box && getComputedStyle(box).display !== 'none' && document.getElementById('problem-text').textContent;
+      }, {timeout: 30000}).then((h) => h.jsonValue()).catch(() => null);
+      L.assert(shown && message.test(shown), what + ': the page shows ' + JSON.stringify(shown));
+      const loadingShown = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display !== 'none');
+      L.assert(!loadingShown, what + ': the loading bar is still shown beside the message');
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 // A port of 127.0.0.1 on which nothing listens.
 function closedPort() {
   return new Promise((resolve) => {
@@ -229,31 +299,21 @@ function closedPort() {
   });
 }
 
-async function main() {
-  const folder = process.argv[2];
-  const only = process.argv[3] || '';
-  if (!folder) {
-    console.error('usage: node run.js BUILD_WEB_FOLDER [NAME_PART]');
-    process.exit(2);
-  }
-  const web = await L.startServer(folder);
-  const game = await startGameServer();
-  const browser = await L.launchBrowser();
+// Every test, each in its own browser context (its own storage), all at once: the browser's
+// processes spread over the cores.
+async function runAll({web, game, browser}, only) {
   const unreachable = 'http://127.0.0.1:' + (await closedPort());
   const tests = [
     ['autoplay reaches the final screen', () => autoplayToTheEnd(browser, web, game.base + '/good')],
     ['touch: play-game, privacy, play, a girl, the shower', () => touchPlay(browser, web, game)],
     ['persistence: privacy and daily bonus across reloads', () => persistence(browser, web, game)],
+    ['the page explains a missing WebAssembly or WebGL and failed downloads', () => pageProblems(browser, web, game)],
     ['server unreachable: still the final screen',
      () => autoplayToTheEnd(browser, web, unreachable, {allowFailedRequestsTo: unreachable})],
     ['server answers garbage: still the final screen', () => autoplayToTheEnd(browser, web, game.base + '/garbage')],
     ['server answers slowly: still the final screen', () => autoplayToTheEnd(browser, web, game.base + '/slow')],
   ].filter(([name]) => name.indexOf(only) >= 0);
-
-  const started = Date.now();
-  // All at once: each in its own browser context (its own storage), the browser's processes
-  // spread over the cores.
-  const results = await Promise.all(tests.map(async ([name, run]) => {
+  return Promise.all(tests.map(async ([name, run]) => {
     const t0 = Date.now();
     try {
       await run();
@@ -262,9 +322,16 @@ async function main() {
       return {name, ok: false, seconds: (Date.now() - t0) / 1000, error: e.stack || String(e)};
     }
   }));
-  await browser.close();
-  game.stop();
-  web.stop();
+}
+
+async function main() {
+  const folder = process.argv[2];
+  if (!folder) {
+    console.error('usage: node run.js BUILD_WEB_FOLDER [NAME_PART]');
+    process.exit(2);
+  }
+  const started = Date.now();
+  const results = await L.withGame(folder, (servers) => runAll(servers, process.argv[3] || ''));
   let failed = 0;
   for (const r of results) {
     console.log((r.ok ? 'ok     ' : 'FAILED ') + r.name + ' (' + r.seconds.toFixed(1) + ' s)');

@@ -1,0 +1,68 @@
+// Pictures of the main screens as a browser shows them: the game plays itself in Chromium at a
+// phone's and a tablet's page size, at pixel ratios 2 and 3. Each screen is captured again and
+// again while it shows; the last capture before it goes (the most settled) is kept.
+//
+//   node tests/web/screenshots.js BUILD_WEB_FOLDER OUT_FOLDER
+//
+// Writes OUT_FOLDER/<width>x<height>@<ratio>/<nn>-<screen>.png. By hand, not a test.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const L = require('./lib.js');
+
+const SHAPES = [
+  {width: 390, height: 844, scale: 2}, {width: 390, height: 844, scale: 3},
+  {width: 820, height: 1180, scale: 2}, {width: 820, height: 1180, scale: 3},
+];
+const SCREENS = ['play-game', 'main menu', 'character selection', 'facial', 'makeup', 'dress-up', 'final'];
+
+async function shoot(browser, web, game, shape, out) {
+  const context = await browser.createBrowserContext();
+  const dir = path.join(out, shape.width + 'x' + shape.height + '@' + shape.scale);
+  fs.mkdirSync(dir, {recursive: true});
+  try {
+    const page = await L.phonePage(browser, {context, ...shape});
+    await page.goto(web.url + '?autoplay=1&fixed-dt=0.0166&server=' + encodeURIComponent(game.base + '/good'));
+    const kept = new Map();
+    const start = Date.now();
+    while (Date.now() - start < 1500000) {
+      const before = await L.gameState(page);
+      if (!before.ready) {
+        await L.sleep(100);
+        continue;
+      }
+      if (before.autoplay.finished || before.autoplay.stuck) break;
+      if (!SCREENS.includes(before.screen) || before.autoplay.makeovers > 0) {
+        await L.sleep(50);
+        continue;
+      }
+      const picture = await page.screenshot();
+      const after = await L.gameState(page);
+      if (after.screen === before.screen) kept.set(before.screen, picture);
+    }
+    for (const [screen, picture] of kept) {
+      const file = path.join(dir, String(SCREENS.indexOf(screen) + 1).padStart(2, '0') + '-' +
+                             screen.replace(/ /g, '-') + '.png');
+      fs.writeFileSync(file, picture);
+      console.log(file);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  const [folder, out] = process.argv.slice(2);
+  if (!folder || !out) {
+    console.error('usage: node screenshots.js BUILD_WEB_FOLDER OUT_FOLDER');
+    process.exit(2);
+  }
+  await L.withGame(folder, ({web, game, browser}) =>
+    Promise.all(SHAPES.map((shape) => shoot(browser, web, game, shape, out))));
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
