@@ -23,8 +23,15 @@ async function shoot(browser, web, game, shape, out) {
   fs.mkdirSync(dir, {recursive: true});
   try {
     const page = await L.phonePage(browser, {context, ...shape});
-    await page.goto(web.url + '?autoplay=1&fixed-dt=0.0166&server=' + encodeURIComponent(game.base + '/good'));
+    await page.goto(web.url + '?autoplay=1&autoplay-speed=4&fixed-dt=0.05&server=' + encodeURIComponent(game.base + '/good'));
     const kept = new Map();
+    const save = (screen) => {
+      const file = path.join(dir, String(SCREENS.indexOf(screen) + 1).padStart(2, '0') + '-' +
+                             screen.replace(/ /g, '-') + '.png');
+      fs.writeFileSync(file, kept.get(screen));
+      console.log(file);
+    };
+    let last = '';
     const start = Date.now();
     while (Date.now() - start < 1500000) {
       const before = await L.gameState(page);
@@ -32,20 +39,18 @@ async function shoot(browser, web, game, shape, out) {
         await L.sleep(100);
         continue;
       }
-      if (before.autoplay.finished || before.autoplay.stuck) break;
-      if (!SCREENS.includes(before.screen) || before.autoplay.makeovers > 0) {
+      if (before.screen !== last) {
+        if (kept.has(last) && before.screen !== '') save(last);
+        if (before.screen !== '') last = before.screen;
+      }
+      if (before.autoplay.finished || before.autoplay.stuck || before.autoplay.makeovers > 0) break;
+      if (!SCREENS.includes(before.screen)) {
         await L.sleep(50);
         continue;
       }
       const picture = await page.screenshot();
       const after = await L.gameState(page);
       if (after.screen === before.screen) kept.set(before.screen, picture);
-    }
-    for (const [screen, picture] of kept) {
-      const file = path.join(dir, String(SCREENS.indexOf(screen) + 1).padStart(2, '0') + '-' +
-                             screen.replace(/ /g, '-') + '.png');
-      fs.writeFileSync(file, picture);
-      console.log(file);
     }
   } finally {
     await context.close();
