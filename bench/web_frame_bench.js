@@ -1,0 +1,71 @@
+#!/usr/bin/env node
+// Frame cost of each game screen in headless Chromium (software WebGL here) beside bare SDL
+// drawing the same quads in the same page (web/bench/frame_bench.cpp), over one makeover played
+// by the autoplay.
+//
+//   cmake --build build-web --target lacebloom-web-bench
+//   (cd tests/web && npm ci)          # puppeteer-core, once
+//   node bench/web_frame_bench.js [--pages build-web/web] [--size 390x844] [--ratio 2] [--speed 4]
+//
+// Prints a table per screen: frames, engine ms (mean, 95th percentile), naive and optimised bare
+// ms, the engine's ratio to each, quads a frame. Wall-clock on a shared machine: the ratio is the
+// figure.
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const os = require('os');
+const { spawn } = require('child_process');
+const root = path.resolve(__dirname, '..');
+const puppeteer = require(require.resolve('puppeteer-core', { paths: [path.join(root, 'tests/web')] }));
+
+const args = process.argv.slice(2);
+const opt = (name, def) => { const i = args.indexOf(name); return i >= 0 && args[i + 1] ? args[i + 1] : def; };
+const pages = path.resolve(opt('--pages', path.join(root, 'build-web/web')));
+const [width, height] = opt('--size', '390x844').split('x').map(Number);
+const ratio = Number(opt('--ratio', '2'));
+const speed = Number(opt('--speed', '4'));
+const port = 18000 + (process.pid % 2000);
+
+(async () => {
+  if (!fs.existsSync(path.join(pages, 'frame_bench.html'))) {
+    console.error(`no ${pages}/frame_bench.html: cmake --build build-web --target lacebloom-web-bench`);
+    process.exit(2);
+  }
+  const server = spawn('python3', [path.join(root, 'scripts/web_server.py'), pages, '--port', String(port)],
+                       { stdio: 'ignore' });
+  await new Promise(r => setTimeout(r, 800));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lacebloom-bench-'));
+  const chromeArgs = ['--headless', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) chromeArgs.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args: chromeArgs, headless: true });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+    // No game server: the packaged answer, as offline.
+    await page.goto(`http://127.0.0.1:${port}/frame_bench.html?autoplay=1&fixed-dt=0.0166&autoplay-speed=${speed}` +
+                    `&server=http://127.0.0.1:${port}/no-server`);
+    const started = Date.now();
+    for (;;) {
+      const status = await page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun ?
+                                         JSON.parse(UTF8ToString(Module._lacebloom_autoplay_status())) : {});
+      if (status.finished) break;
+      if (status.stuck) throw new Error('the autoplay got stuck: ' + status.reason);
+      if (Date.now() - started > 30 * 60 * 1000) throw new Error('the makeover took over 30 minutes');
+      await new Promise(r => setTimeout(r, 1000));
+    }
+    const rows = JSON.parse(await page.evaluate(() => UTF8ToString(Module._lacebloom_bench_results())));
+    console.log(`${width}x${height} at pixel ratio ${ratio}: ${width * ratio}x${height * ratio} pixels, software WebGL`);
+    console.log('screen                 frames  engine_ms  p95_ms  naive_ms  optimised_ms  x_naive  x_optimised  quads');
+    for (const r of rows) {
+      console.log(`${r.screen.padEnd(22)} ${String(r.frames).padStart(6)} ${r.engine_ms.toFixed(2).padStart(10)} ` +
+                  `${r.engine_p95_ms.toFixed(2).padStart(7)} ${r.naive_ms.toFixed(2).padStart(9)} ` +
+                  `${r.optimised_ms.toFixed(2).padStart(13)} ${(r.engine_ms / r.naive_ms).toFixed(2).padStart(8)} ` +
+                  `${(r.engine_ms / r.optimised_ms).toFixed(2).padStart(12)} ${r.quads.toFixed(0).padStart(6)}`);
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+})().catch(e => { console.error(e); process.exit(1); });

@@ -1,0 +1,115 @@
+// Frame cost of every game screen in the browser, beside bare SDL drawing the very same quads
+// (and clips) in the same page right after each frame (bench/BareReplay.h: the naive way, every
+// quad through SDL_RenderGeometry, and the careful way). The page is the game's own, played by
+// the autoplay: open frame_bench.html?autoplay=1&fixed-dt=0.0166 and read
+// Module._lacebloom_bench_results() (JSON) once the autoplay has finished;
+// bench/web_frame_bench.js does that in headless Chromium and prints the table.
+// Per screen: frames timed, mean and 95th percentile of the engine's ms per frame (update, draw,
+// present, and the wait for the GPU: one pixel read back), mean ms of the naive and of the
+// optimised bare drawing (also waited for), the engine's ratio to each, mean quads a frame.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Autoplay.h"
+#include "BareReplay.h"
+#include "WebApp.h"
+#include "engine/Director.h"
+#include "engine/Display.h"
+#include "engine/HostEntry.h"
+
+namespace {
+
+// Waits until the GPU has done what was asked of it: WebGL's finish() does not wait in Chromium,
+// reading a pixel back does.
+void waitForGpu(SDL_Renderer* sdl) {
+    SDL_RenderFlush(sdl);
+    const SDL_Rect one{0, 0, 1, 1};
+    uint32_t pixel = 0;
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+struct ScreenCost {
+    std::vector<double> engine;
+    double naive = 0, optimised = 0;
+    long quads = 0;
+};
+
+std::map<std::string, ScreenCost> gCosts;
+std::vector<std::string> gOrder;
+std::unique_ptr<bench::RecordingRenderer> gRecorder;
+std::unique_ptr<bench::OptimisedReplay> gOptimised;
+long gFrame = 0;
+
+void timedFrame(lb::Display& display) {
+    lb::Director& director = lb::Director::shared();
+    SDL_Renderer* sdl = display.getSDLRenderer();
+    // A new renderer (the context came back): recording starts over with it.
+    static SDL_Renderer* recordedFor = nullptr;
+    if (!gRecorder || recordedFor != sdl) {
+        gRecorder.reset(new bench::RecordingRenderer(display.getRenderer(), display.getHeight()));
+        gOptimised.reset(new bench::OptimisedReplay(sdl));
+        recordedFor = sdl;
+    }
+    std::string screen = hostkit::Autoplay::currentScreen();
+    if (screen.empty()) screen = "between screens";
+    if (!gCosts.count(screen)) gOrder.push_back(screen);
+    ScreenCost& c = gCosts[screen];
+
+    gRecorder->clear();
+    director.setRenderer(gRecorder.get());
+    const double t0 = emscripten_get_now();
+    lb::entry::render();
+    display.present();
+    waitForGpu(sdl);
+    const double t1 = emscripten_get_now();
+    director.setRenderer(&display.getRenderer());
+    c.engine.push_back(t1 - t0);
+    c.quads += gRecorder->quads;
+
+    gOptimised->prepare(*gRecorder);
+    // Alternating which goes first, so neither always finds the caches warm. What is shown last
+    // is the same picture the game drew.
+    for (int k = 0; k < 2; ++k) {
+        const bool naiveNow = (k == 0) == (gFrame % 2 == 0);
+        const double b0 = emscripten_get_now();
+        if (naiveNow) bench::drawNaive(sdl, *gRecorder, [] {});
+        else gOptimised->draw(*gRecorder, [] {});
+        waitForGpu(sdl);
+        (naiveNow ? c.naive : c.optimised) += emscripten_get_now() - b0;
+    }
+    ++gFrame;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lacebloom_bench_results() {
+    static std::string json;
+    json = "[";
+    for (const std::string& name : gOrder) {
+        ScreenCost& c = gCosts[name];
+        if (c.engine.empty()) continue;
+        const double n = static_cast<double>(c.engine.size());
+        double sum = 0;
+        for (double ms : c.engine) sum += ms;
+        std::vector<double> sorted = c.engine;
+        std::sort(sorted.begin(), sorted.end());
+        const double p95 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.95 * n))];
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "%s{\"screen\":\"%s\",\"frames\":%zu,\"engine_ms\":%.3f,\"engine_p95_ms\":%.3f,"
+                      "\"naive_ms\":%.3f,\"optimised_ms\":%.3f,\"quads\":%.1f}",
+                      json.size() > 1 ? "," : "", name.c_str(), c.engine.size(), sum / n, p95, c.naive / n,
+                      c.optimised / n, c.quads / n);
+        json += line;
+    }
+    json += "]";
+    return json.c_str();
+}
+
+int main() { return web::runWebApp(timedFrame); }
