@@ -370,7 +370,8 @@ EMSCRIPTEN_KEEPALIVE const char* lacebloom_current_screen() {
 
 // The buttons a finger can press now, as JSON: [{"picture": "0_MainMenuScene/play.png",
 // "x": .., "y": .., "width": .., "height": .. (canvas pixels, origin top-left),
-// "pageX": .., "pageY": .., "pageWidth": .., "pageHeight": .. (page pixels)}, ...].
+// "pageX": .., "pageY": .., "pageWidth": .., "pageHeight": .. (page pixels), "touchX", "touchY"
+// (canvas) and "pageTouchX", "pageTouchY" (page): where a finger presses it, drawn on top}, ...].
 EMSCRIPTEN_KEEPALIVE const char* lacebloom_visible_buttons() {
     static std::string json;
     json = "[";
@@ -388,7 +389,10 @@ EMSCRIPTEN_KEEPALIVE const char* lacebloom_visible_buttons() {
                     ",\"pageX\":" + jsonNumber(app.place.left + r.origin.x * sx) +
                     ",\"pageY\":" + jsonNumber(app.place.top + r.origin.y * sy) +
                     ",\"pageWidth\":" + jsonNumber(r.size.width * sx) +
-                    ",\"pageHeight\":" + jsonNumber(r.size.height * sy) + "}";
+                    ",\"pageHeight\":" + jsonNumber(r.size.height * sy) +
+                    ",\"touchX\":" + jsonNumber(b.touch.x) + ",\"touchY\":" + jsonNumber(b.touch.y) +
+                    ",\"pageTouchX\":" + jsonNumber(app.place.left + b.touch.x * sx) +
+                    ",\"pageTouchY\":" + jsonNumber(app.place.top + b.touch.y * sy) + "}";
         }
     }
     json += "]";

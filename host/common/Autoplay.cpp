@@ -305,6 +305,7 @@ std::vector<Autoplay::Button> Autoplay::visibleButtons() {
         const size_t images = path.rfind("Images/");
         button.picture = images == std::string::npos ? path : path.substr(images + 7);
         button.rect = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        button.touch = hostkit::visiblePoint(item).value_or(button.rect.origin);
         out.push_back(std::move(button));
     });
     return out;

@@ -81,6 +81,9 @@ public:
     struct Button {
         std::string picture;
         lb::Rect rect;
+        // Where a finger presses it: its centre, or the pixel nearest to it where it is drawn on
+        // top when something covers the centre.
+        lb::Point touch;
     };
     // Every such button of the running scene, in drawing order.
     static std::vector<Button> visibleButtons();
