@@ -829,6 +829,45 @@ TEST_P(ButtonCensus, EveryButtonIsOnScreenAndAnswersItsOwnTouch) {
     std::printf("%s", table.c_str());
 }
 
+// The exit dialog opened under the privacy panel (the back key while the panel is up, on a first
+// start): the player sees that the panel covers the dialog's buttons, accepts the panel first,
+// answers the dialog "no" and plays on.
+TEST(AutoplayOverOverlays, AcceptsThePrivacyPanelBeforeAnsweringTheExitDialogBeneathIt) {
+    const std::string result = inFreshProcess([] {
+        const State* under = nullptr;
+        for (const State& s : states())
+            if (std::string(s.name) == "exit dialog under the privacy panel") under = &s;
+        const std::string failed = under ? build(*under, 720, 1600) : "no such state";
+        if (!failed.empty()) return "error: " + failed;
+        std::string order;
+        hostkit::AutoplaySink sink;
+        sink.touchBegin = [&order](int id, float x, float y) {
+            const Node* top = hostkit::topmostAt(Point(x, y));
+            for (const Node* n = top; n; n = n->getParent())
+                if (dynamic_cast<const MenuItem*>(n)) {
+                    order += (order.empty() ? "" : " > ") + nameOf(n);
+                    break;
+                }
+            lb::entry::touchesBegin(id, x, y);
+        };
+        sink.touchMove = [](int id, float x, float y) { lb::entry::touchesMove({{id, x, y}}); };
+        sink.touchEnd = [](int id, float x, float y) { lb::entry::touchesEnd(id, x, y); };
+        sink.key = [](int code) { lb::entry::keyDown(code); };
+        hostkit::AutoplayOptions options;
+        options.speed = 8;
+        options.stuckAfterSeconds = 30;
+        hostkit::Autoplay player(sink, options);
+        for (int i = 0; i < 60 * 120 && !player.stuck() && !running<CharacterSelectionScene>(); ++i) {
+            player.step(lb::Director::shared().getTotalTime());
+            frame();
+        }
+        if (lb::Director::shared().isEnded()) return "the program was ended: " + order;
+        if (!running<CharacterSelectionScene>()) return "stuck: " + player.stuckReason();
+        return order;
+    });
+    EXPECT_EQ(result, "VelkoParentalControls/ppx_accept.png > Popup/no.png > 0_MainMenuScene/play.png");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ButtonCensus,
                          ::testing::Values(Shape{720, 1600}, Shape{1080, 2400}, Shape{540, 960}, Shape{800, 1280},
                                            Shape{768, 1024}),
