@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -314,18 +315,26 @@ std::vector<std::string> requiredIn(const std::string& state) {
     return {settings};  // the facial steps
 }
 
-// Builds the state from the start-up; "" when it is there, else what went wrong.
-std::string build(const State& state, int width, int height) {
-    startUp(width, height, state.device);
+// The game playing itself through the host's touch and key entries, quickly (eight drag moves
+// a frame).
+std::unique_ptr<hostkit::Autoplay> player(double stuckAfterSeconds,
+                                          std::function<void(int id, float x, float y)> touchBegin = nullptr) {
     hostkit::AutoplaySink sink;
-    sink.touchBegin = [](int id, float x, float y) { lb::entry::touchesBegin(id, x, y); };
+    sink.touchBegin = touchBegin ? touchBegin : [](int id, float x, float y) { lb::entry::touchesBegin(id, x, y); };
     sink.touchMove = [](int id, float x, float y) { lb::entry::touchesMove({{id, x, y}}); };
     sink.touchEnd = [](int id, float x, float y) { lb::entry::touchesEnd(id, x, y); };
     sink.key = [](int code) { lb::entry::keyDown(code); };
     hostkit::AutoplayOptions options;
     options.speed = 8;
-    options.stuckAfterSeconds = 60;
-    hostkit::Autoplay player(sink, options);
+    options.stuckAfterSeconds = stuckAfterSeconds;
+    return std::make_unique<hostkit::Autoplay>(sink, options);
+}
+
+// Builds the state from the start-up; "" when it is there, else what went wrong.
+std::string build(const State& state, int width, int height) {
+    startUp(width, height, state.device);
+    std::unique_ptr<hostkit::Autoplay> play = player(60);
+    hostkit::Autoplay& player = *play;
     bool there = false;
     for (int i = 0; i < 60 * 400 && !player.stuck() && !player.finished(); ++i) {
         if (state.arrived() && player.idle()) {
@@ -840,8 +849,7 @@ TEST(AutoplayOverOverlays, AcceptsThePrivacyPanelBeforeAnsweringTheExitDialogBen
         const std::string failed = under ? build(*under, 720, 1600) : "no such state";
         if (!failed.empty()) return "error: " + failed;
         std::string order;
-        hostkit::AutoplaySink sink;
-        sink.touchBegin = [&order](int id, float x, float y) {
+        std::unique_ptr<hostkit::Autoplay> play = player(30, [&order](int id, float x, float y) {
             const Node* top = hostkit::topmostAt(Point(x, y));
             for (const Node* n = top; n; n = n->getParent())
                 if (dynamic_cast<const MenuItem*>(n)) {
@@ -849,14 +857,8 @@ TEST(AutoplayOverOverlays, AcceptsThePrivacyPanelBeforeAnsweringTheExitDialogBen
                     break;
                 }
             lb::entry::touchesBegin(id, x, y);
-        };
-        sink.touchMove = [](int id, float x, float y) { lb::entry::touchesMove({{id, x, y}}); };
-        sink.touchEnd = [](int id, float x, float y) { lb::entry::touchesEnd(id, x, y); };
-        sink.key = [](int code) { lb::entry::keyDown(code); };
-        hostkit::AutoplayOptions options;
-        options.speed = 8;
-        options.stuckAfterSeconds = 30;
-        hostkit::Autoplay player(sink, options);
+        });
+        hostkit::Autoplay& player = *play;
         for (int i = 0; i < 60 * 120 && !player.stuck() && !running<CharacterSelectionScene>(); ++i) {
             player.step(lb::Director::shared().getTotalTime());
             frame();
