@@ -3,7 +3,7 @@
 // quad through SDL_RenderGeometry, and the careful way). The page is the game's own, played by
 // the autoplay: open frame_bench.html?autoplay=1&fixed-dt=0.0166 and read
 // Module._lacebloom_bench_results() (JSON) once the autoplay has finished;
-// bench/web_frame_bench.js does that in headless Chromium and prints the table.
+// bench/web/frame_bench.js does that in headless Chromium and prints the table.
 // Per screen: frames timed, mean and 95th percentile of the engine's ms per frame (update, draw,
 // present, and the wait for the GPU: one pixel read back), mean ms of the naive and of the
 // optimised bare drawing (also waited for), the engine's ratio to each, mean quads a frame.

@@ -5,7 +5,7 @@
 //
 //   cmake --build build-web --target lacebloom-web-bench
 //   (cd tests/web && npm ci)          # puppeteer-core, once
-//   node bench/web_frame_bench.js [--pages build-web/web] [--size 390x844] [--ratio 2] [--speed 4]
+//   node bench/web/frame_bench.js [--pages build-web/web] [--size 390x844] [--ratio 2] [--speed 4]
 //
 // Prints a table per screen: frames, engine ms (mean, 95th percentile), naive and optimised bare
 // ms, the engine's ratio to each, quads a frame. Wall-clock on a shared machine: the ratio is the
@@ -15,7 +15,7 @@ const path = require('path');
 const fs = require('fs');
 const os = require('os');
 const { spawn } = require('child_process');
-const root = path.resolve(__dirname, '..');
+const root = path.resolve(__dirname, '..', '..');
 const puppeteer = require(require.resolve('puppeteer-core', { paths: [path.join(root, 'tests/web')] }));
 
 const args = process.argv.slice(2);
