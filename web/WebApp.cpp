@@ -30,6 +30,9 @@
 EM_JS(char*, lacebloom_page_query, (), {
     return stringToNewUTF8(window.location.search || "");
 });
+EM_JS(char*, lacebloom_page_origin, (), {
+    return stringToNewUTF8(window.location.origin || "");
+});
 EM_JS(double, lacebloom_window_width, (), { return window.innerWidth || 0; });
 EM_JS(double, lacebloom_window_height, (), { return window.innerHeight || 0; });
 EM_JS(double, lacebloom_pixel_ratio, (), { return window.devicePixelRatio || 1; });
@@ -439,7 +442,16 @@ int web::runWebApp(FrameDrawer drawFrame) {
         std::snprintf(text, sizeof text, "%.9g", app.options.fixedDt);
         setenv("LACEBLOOM_FIXED_DT", text, 1);
     }
-    if (!app.options.server.empty()) setenv("LACEBLOOM_SERVER_URL", app.options.server.c_str(), 1);
+    if (!app.options.server.empty()) {
+        char* origin = lacebloom_page_origin();
+        if (web::isAllowedServer(app.options.server, origin ? origin : "")) {
+            setenv("LACEBLOOM_SERVER_URL", app.options.server.c_str(), 1);
+        } else {
+            lb::log("lacebloom: page address option server: only this machine or the page's own server, not %s",
+                    app.options.server.c_str());
+        }
+        std::free(origin);
+    }
     lb::entry::setPaths(kResourceRoot, kWritableDir);
     lb::entry::setDaysLater(app.options.daysLater);
     lb::FileUtils::shared().setResourceDirectory("Images");

@@ -1,5 +1,6 @@
 #include "WebOptions.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,7 +37,36 @@ bool parseSwitch(const std::string& v, bool& out) {
     return false;
 }
 
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 }  // namespace
+
+bool isAllowedServer(const std::string& url, const std::string& pageOrigin) {
+    const std::string u = lower(url);
+    size_t start;
+    if (u.rfind("http://", 0) == 0) start = 7;
+    else if (u.rfind("https://", 0) == 0) start = 8;
+    else return false;
+    const size_t end = u.find_first_of("/?#\\", start);
+    const std::string authority = u.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // "http://127.0.0.1@elsewhere" names elsewhere.
+    if (authority.empty() || authority.find('@') != std::string::npos) return false;
+    std::string host;
+    if (authority[0] == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos) return false;
+        host = authority.substr(0, close + 1);
+        const std::string rest = authority.substr(close + 1);
+        if (!rest.empty() && rest[0] != ':') return false;
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    if (host == "127.0.0.1" || host == "localhost" || host == "[::1]") return true;
+    return !pageOrigin.empty() && u.substr(0, start + authority.size()) == lower(pageOrigin);
+}
 
 std::string decodeQueryComponent(const std::string& text) {
     std::string out;

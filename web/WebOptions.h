@@ -23,6 +23,11 @@ struct WebOptions {
 // line to `problems`.
 WebOptions parseWebOptions(const std::string& query, std::vector<std::string>& problems);
 
+// Whether ?server= may name this address: a page address anyone can send must not make the game
+// take its promotions and links from a stranger's server. Allowed are this machine (127.0.0.1,
+// localhost, [::1]: development and tests) and the page's own origin ("http://host:port").
+bool isAllowedServer(const std::string& url, const std::string& pageOrigin);
+
 // "%41+b" → "A b".
 std::string decodeQueryComponent(const std::string& text);
 

@@ -71,3 +71,38 @@ TEST(WebOptions, DecodesQueryComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WebOptions, ServerOnlyOnThisMachineOrThePagesOwn) {
+    const char* page = "http://192.168.1.20:8080";
+    struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"http://127.0.0.1:9", true},
+        {"http://127.0.0.1", true},
+        {"https://localhost:8443/api", true},
+        {"HTTP://LOCALHOST:81", true},
+        {"http://[::1]:8081/x", true},
+        {"http://192.168.1.20:8080/server", true},  // the page's own origin
+        {"http://192.168.1.20:8081", false},        // same host, another port
+        {"https://192.168.1.20:8080", false},       // another scheme
+        {"https://grp.example.test", false},
+        {"http://127.0.0.1@evil.test/", false},
+        {"http://127.0.0.1.evil.test/", false},
+        {"http://localhost.evil.test", false},
+        {"http://[::1].evil.test", false},
+        {"http://evil.test\\@127.0.0.1", false},
+        {"http://evil.test#127.0.0.1", false},
+        {"ftp://127.0.0.1", false},
+        {"http://", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(web::isAllowedServer(c.url, page), c.allowed);
+    }
+    EXPECT_FALSE(web::isAllowedServer("http://192.168.1.20:8080", ""));
+}
+
+}  // namespace
