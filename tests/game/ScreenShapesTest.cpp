@@ -161,10 +161,12 @@ protected:
     struct Screen {
         const char* name;
         std::function<Scene*()> make;
+        bool leavesBySelf = false;  // moves on to the next screen after a few seconds
     };
     static std::vector<Screen> screens() {
         return {
-            {"loading", [] { return CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()); }},
+            {"loading", [] { return CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()); },
+             true},
             {"play-game", [] { return CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameScene(MainMenuScene::create()); }},
             {"main menu", &MainMenuScene::scene},
             {"character selection", &CharacterSelectionScene::scene},
@@ -342,7 +344,7 @@ TEST_P(ScreenShapes, EveryButtonAndTextOfEveryScreenLiesInsideTheWindow) {
     SettingsStore::shared().setBoolForKey("VelkoPrivacyPolicy", true);
     const Size win = Director::shared().getWinSize();
     const Rect window(0, 0, win.width, win.height);
-    auto check = [&](const char* what) {
+    auto check = [&](const char* what, int atLeast) {
         Scene* scene = Director::shared().getRunningScene();
         ASSERT_NE(scene, nullptr);
         std::vector<Node*> parts;
@@ -356,19 +358,21 @@ TEST_P(ScreenShapes, EveryButtonAndTextOfEveryScreenLiesInsideTheWindow) {
                                                           : "button";
             EXPECT_TRUE(contains(window, box)) << what << ": " << name << " at " << describe(box);
         }
-        EXPECT_GE(checked, 2) << what;
+        EXPECT_GE(checked, atLeast) << what;
     };
     for (const Screen& screen : screens()) {
-        BaseScene* s = show(screen);
+        Ref<BaseScene> s = show(screen);
         ASSERT_NE(s, nullptr) << screen.name;
-        advance(6);
+        // Everything has come in after a few seconds; the splash leaves by itself before that.
+        advance(screen.leavesBySelf ? 1.0 : 6.0);
+        ASSERT_EQ(Director::shared().getRunningScene(), s->getParent()) << screen.name;
         if (s->navButton) s->navButton->setVisible(true);
         advance(1.0);  // the arrow at the right end of its nudge
-        check(screen.name);
+        check(screen.name, screen.leavesBySelf ? 0 : 2);  // the splash has nothing to press
         if (s->settingsButton) {
             s->onMenuButtonClicked();
             advance(0.5);
-            check((std::string(screen.name) + " with the drop-down open").c_str());
+            check((std::string(screen.name) + " with the drop-down open").c_str(), 6);
         }
     }
 }
