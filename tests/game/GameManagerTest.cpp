@@ -118,17 +118,23 @@ TEST(GameManagerAdjustedPoints, ScaleByTheReferenceScreen) {
     EXPECT_NEAR(GameManager::getHeightAdjustedPoint(50), 83.333f, 0.001f);
 }
 
-TEST(GameManagerServer, StartsTheClientOnceAndNeverLogsTheToken) {
-    spine_test::TempWritableFolder folder;
-    const char* token = "ya29.secret-token-value";
+// A host (emptied first) whose games service reports this player signed in.
+void signInPlayer(const std::string& email, const std::string& token) {
     auto& host = lb::host::HostRegistry::shared();
     host.clear();
     const char* gameCenter = "com/android/googleplayservices/GameCenter";
     host.add(gameCenter, "isSignedIn", "()Z", [](auto&) { return lb::host::HostResult::ofBool(true); });
     host.add(gameCenter, "getUserEmailAddress", "()Ljava/lang/String;",
-             [](auto&) { return lb::host::HostResult::ofString("bride@example.com"); });
+             [email](auto&) { return lb::host::HostResult::ofString(email); });
     host.add(gameCenter, "getUserGPAuthToken", "()Ljava/lang/String;",
              [token](auto&) { return lb::host::HostResult::ofString(token); });
+}
+
+TEST(GameManagerServer, StartsTheClientOnceAndNeverLogsTheToken) {
+    spine_test::TempWritableFolder folder;
+    const char* token = "ya29.secret-token-value";
+    auto& host = lb::host::HostRegistry::shared();
+    signInPlayer("bride@example.com", token);
 
     spine_test::LogCapture log;
     GameManager* manager = GameManager::sharedGameManager();
@@ -159,13 +165,7 @@ TEST(GameManagerServer, HandsTheKeyTheAddressAndTheTokenInThatOrder) {
     server.answer("/rest/game/impl", {200, "{}"});
     setenv("LACEBLOOM_SERVER_URL", server.baseUrl().c_str(), 1);
     auto& host = lb::host::HostRegistry::shared();
-    host.clear();
-    const char* gameCenter = "com/android/googleplayservices/GameCenter";
-    host.add(gameCenter, "isSignedIn", "()Z", [](auto&) { return lb::host::HostResult::ofBool(true); });
-    host.add(gameCenter, "getUserEmailAddress", "()Ljava/lang/String;",
-             [](auto&) { return lb::host::HostResult::ofString("bride@example.com"); });
-    host.add(gameCenter, "getUserGPAuthToken", "()Ljava/lang/String;",
-             [](auto&) { return lb::host::HostResult::ofString("ya29.the-token"); });
+    signInPlayer("bride@example.com", "ya29.the-token");
     host.add("com/velkoapps/AdNetworks/AdsHandler", "NetworkIsPresent", "()I",
              [](auto&) { return lb::host::HostResult::ofInt(2); });
 

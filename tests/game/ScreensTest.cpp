@@ -87,18 +87,6 @@ protected:
         tap(c.x, height_ - c.y);
         frame();
     }
-    template <class T>
-    static T* childOf(Node* parent) {
-        for (const auto& c : parent->getChildren())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
-    template <class T>
-    T* runningLayer() {
-        Scene* s = Director::shared().getRunningScene();
-        if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->getInScene();
-        return s ? childOf<T>(s) : nullptr;
-    }
     // The lock pictures a girl button carries.
     static int lockMarks(Node* button) {
         Texture2D* lock = TextureCache::shared().addImage("Game UI/lock.png");

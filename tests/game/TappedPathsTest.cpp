@@ -48,19 +48,6 @@ protected:
             if (MenuItem* found = itemShowing(c.get(), picture)) return found;
         return nullptr;
     }
-    template <class T>
-    static T* childOf(Node* parent) {
-        for (const auto& c : parent->getChildren())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
-    // The layer a fade is heading for, or the running one.
-    template <class T>
-    static T* shownOrComing() {
-        Scene* s = Director::shared().getRunningScene();
-        if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->getInScene();
-        return s ? childOf<T>(s) : nullptr;
-    }
 };
 
 TEST_F(TappedPathsTest, TheDropDownsHomeAndReplayLeadThroughAWhiteFade) {
@@ -131,7 +118,7 @@ TEST_F(TappedPathsTest, TheBoardsCrossClosesItAndTheMenuButtonsComeBack) {
     advance(1.0);  // grown in
     tapNode(m->playButton);  // the menu is off while the board is up
     frame();
-    EXPECT_EQ(shownOrComing<MainMenuScene>(), m);
+    EXPECT_EQ(runningLayer<MainMenuScene>(), m);
     MenuItem* cross = itemShowing(board, "DailyBonus/StatusBoard/cross.png");
     ASSERT_NE(cross, nullptr);
     Ref<DailyBonusBoard> held(board);
@@ -141,7 +128,7 @@ TEST_F(TappedPathsTest, TheBoardsCrossClosesItAndTheMenuButtonsComeBack) {
     EXPECT_TRUE(buttons->isEnabled());
     tapNode(m->playButton);  // and the menu answers again
     frame();
-    EXPECT_EQ(shownOrComing<MainMenuScene>(), nullptr);
+    EXPECT_EQ(runningLayer<MainMenuScene>(), nullptr);
 }
 
 }  // namespace

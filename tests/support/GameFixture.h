@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
+#include "engine/Scene.h"
+#include "engine/TransitionScene.h"
 #include "support/EngineFixture.h"
 
 namespace lbtest {
@@ -36,6 +39,21 @@ protected:
         return out;
     }
     static std::vector<std::string> analyticsEvents() { return hostCalls("GASendEvent"); }
+
+    // The first child of `parent` that is a T, or null.
+    template <class T>
+    static T* childOf(lb::Node* parent) {
+        for (const auto& c : parent->getChildren())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // The T layer of the running scene, or of the scene a transition is heading for.
+    template <class T>
+    static T* runningLayer() {
+        lb::Scene* s = lb::Director::shared().getRunningScene();
+        if (auto* t = dynamic_cast<lb::TransitionScene*>(s)) s = t->getInScene();
+        return s ? childOf<T>(s) : nullptr;
+    }
 };
 
 }  // namespace lbtest
