@@ -459,6 +459,17 @@ int runChild(const char* self, const std::vector<std::string>& args, bool captur
     return WIFEXITED(s) ? WEXITSTATUS(s) : 1;
 }
 
+// A child's output, line by line.
+std::vector<std::string> lines(const std::string& output) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < output.size();) {
+        const size_t end = std::min(output.find('\n', at), output.size());
+        out.push_back(output.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -487,11 +498,7 @@ int sceneChanges(const char* self) {
             std::vector<std::string> args{config.first, "scenes"};
             if (config.second) args.push_back("window");
             if (runChild(self, args, true, &output) != 0) status = 1;
-            size_t at = 0;
-            while (at < output.size()) {
-                const size_t end = std::min(output.find('\n', at), output.size());
-                const std::string line = output.substr(at, end - at);
-                at = end + 1;
+            for (const std::string& line : lines(output)) {
                 char name[128] = {0};
                 double first = 0, settled = 0, bare = 0;
                 int frames = 0, loaded = 0;
@@ -552,11 +559,7 @@ int drawRuns(const char* self, const std::string& size, bool window, int runs) {
         std::vector<std::string> args{size, "draw"};
         if (window) args.push_back("window");
         if (runChild(self, args, true, &output) != 0) status = 1;
-        size_t at = 0;
-        while (at < output.size()) {
-            const size_t end = std::min(output.find('\n', at), output.size());
-            const std::string line = output.substr(at, end - at);
-            at = end + 1;
+        for (const std::string& line : lines(output)) {
             char name[128] = {0};
             double engine = 0, naive = 0, opt = 0, p95 = 0, optP95 = 0;
             if (std::sscanf(line.c_str(), "row\t%127[^\t]\t%lf\t%lf\t%lf\t%lf\t%lf", name, &engine, &naive, &opt, &p95,
