@@ -265,6 +265,10 @@ int runOne(int w, int h, Mode mode, bool window) {
     };
     bench::OptimisedReplay optimised(sdl);
     std::vector<uint8_t> gamePixels, naivePixels, optimisedPixels;
+    // PLAYTHROUGH_NO_NAIVE=1: the naive drawing is left out (SDL 2.26's software renderer can
+    // read outside a picture when it scales a copy that is partly off the target, which the
+    // naive drawing asks it to do, and some memory layouts make that a crash).
+    const bool skipNaive = std::getenv("PLAYTHROUGH_NO_NAIVE") != nullptr;
     for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded(); ++frame) {
         if (mode == Mode::Scenes && !pending) keysBefore = pictureKeys();
         const auto i1 = Clock::now();
@@ -322,7 +326,7 @@ int runOne(int w, int h, Mode mode, bool window) {
         if (replayFrames) {
             optimised.prepare(recorder);
             if (check) {
-                bench::drawNaive(sdl, recorder, [&] { naivePixels = bench::readTarget(sdl, w, h); });
+                if (!skipNaive) bench::drawNaive(sdl, recorder, [&] { naivePixels = bench::readTarget(sdl, w, h); });
                 optimised.draw(recorder, [&] { optimisedPixels = bench::readTarget(sdl, w, h); });
                 if (const char* dump = std::getenv("PLAYTHROUGH_DUMP_DIR")) {
                     // Looking at a difference: the three frames side by side as PNGs.
@@ -356,6 +360,7 @@ int runOne(int w, int h, Mode mode, bool window) {
             // Alternating which goes first, so neither always finds the caches warm.
             for (int k = 0; k < 2; ++k) {
                 const bool naiveNow = (k == 0) == (frame % 2 == 0);
+                if (naiveNow && skipNaive) continue;
                 const auto b0 = Clock::now();
                 if (naiveNow) bench::drawNaive(sdl, recorder, [] {});
                 else optimised.draw(recorder, [] {});
