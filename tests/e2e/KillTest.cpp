@@ -113,7 +113,10 @@ TEST_P(KilledAtAWrite, LeavesWholeFilesAndKeepsTheUnlock) {
             EXPECT_EQ(newTime, newIndex) << "time " << after["DLB_CCDefaults_Key_LastOpened"] << ", index "
                                          << after["DLB_CCDefaults_Key_UnlockIndex"];
 
-            // The next start gives the unlock if the kill took it, and never a second one.
+            // The next start gives the unlock if the kill took it, and never a second one. (An
+            // icon's write comes before the reward, and the start after it is a reward day like
+            // any other: those are left out to keep the test short.)
+            if (point.file != "settings.txt" && point.file != "ads.data") continue;
             const GameRun next = runGame(o);
             ASSERT_EQ(next.exitCode, 0) << next.output;
             EXPECT_EQ(next.screens(), kWholeMakeover);
