@@ -32,6 +32,8 @@ async function shoot(browser, web, game, shape, out) {
       console.log(file);
     };
     let last = '';
+    let since = 0;
+    let shotAt = 0;
     const start = Date.now();
     while (Date.now() - start < 1500000) {
       const before = await L.gameState(page);
@@ -39,15 +41,20 @@ async function shoot(browser, web, game, shape, out) {
         await L.sleep(100);
         continue;
       }
-      if (before.screen !== last) {
-        if (kept.has(last) && before.screen !== '') save(last);
-        if (before.screen !== '') last = before.screen;
+      if (before.screen !== last && before.screen !== '') {
+        if (kept.has(last)) save(last);
+        last = before.screen;
+        since = before.frames;
       }
       if (before.autoplay.finished || before.autoplay.stuck || before.autoplay.makeovers > 0) break;
-      if (!SCREENS.includes(before.screen)) {
+      // A capture of a large page takes the browser a while: the first one once the screen has
+      // drawn a few frames, then one every few seconds, so the game keeps its pace.
+      const due = before.frames - since >= 20 && (!kept.has(before.screen) || Date.now() - shotAt > 4000);
+      if (!SCREENS.includes(before.screen) || !due) {
         await L.sleep(50);
         continue;
       }
+      shotAt = Date.now();
       const picture = await page.screenshot();
       const after = await L.gameState(page);
       if (after.screen === before.screen) kept.set(before.screen, picture);
