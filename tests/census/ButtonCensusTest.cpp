@@ -164,12 +164,19 @@ struct Control {
     Point at;  // where it is pressed
 };
 
-std::vector<std::pair<Control, MenuItem*>> census() {
-    std::vector<std::pair<Control, MenuItem*>> out;
+// The buttons of the running screen: its menu items, and the facial's steamer button (a picture
+// the scene answers itself) while the steam step waits for it.
+std::vector<std::pair<Control, Node*>> census() {
+    std::vector<std::pair<Control, Node*>> out;
     Node* layer = runningLayer();
     if (!layer) return out;
+    std::vector<Node*> buttons;
+    for (MenuItem* item : hostkit::liveControls(layer->getParent())) buttons.push_back(item);
+    if (auto* s = dynamic_cast<SoapScene*>(layer);
+        s && s->mode == SoapScene::FacialSteam && s->steamerButton && s->steamArrow && s->steamArrow->isVisible())
+        buttons.push_back(s->steamerButton.get());
     std::map<std::string, int> seen;
-    for (MenuItem* item : hostkit::liveControls(layer->getParent())) {
+    for (Node* item : buttons) {
         Control c;
         c.name = nameOf(item);
         const int k = seen[c.name]++;
@@ -298,6 +305,7 @@ std::vector<std::string> requiredIn(const std::string& state) {
         {"drop-down open", {"Game UI/Home.png", "Game UI/Sound.png", "Game UI/Replay.png", "Game UI/Camera.png"}},
         {"locked-girl pop-up", girls},
         {"facial: cream", {settings, "2_FacialModeScene/4_CreamScene/Cream_bottle.png"}},
+        {"facial: steam", {settings, "2_FacialModeScene/5_SteamerScene/Turn_on_button.png"}},
         {"facial: done", {settings, next}},
         {"makeup: blush", makeup},
         {"makeup: eye shadow", with(makeup, next)},
@@ -451,7 +459,7 @@ const BaseItem* selectionFor(int32_t mode) {
 
 // A grid button: a locked item shows the come-back banner, another becomes the selection.
 template <class Scene>
-Expectation gridPick(Scene* s, MenuItem* item) {
+Expectation gridPick(Scene* s, Node* item) {
     size_t index = 0;
     while (index < s->itemButtons->count() && s->itemButtons->template at<MenuItem>(index) != item) ++index;
     auto* picked = s->categoryItems->template at<BaseItem>(index);
@@ -486,7 +494,7 @@ Expectation screenChange() {
             }};
 }
 
-Expectation expectationFor(MenuItem* item) {
+Expectation expectationFor(Node* item) {
     const std::string name = nameOf(item);
     Node* layer = runningLayer();
 
@@ -559,6 +567,11 @@ Expectation expectationFor(MenuItem* item) {
         return {"the cream blob", [] {
                     auto* s = running<SoapScene>();
                     return s && s->creamBlob;
+                }};
+    if (name == "2_FacialModeScene/5_SteamerScene/Turn_on_button.png")
+        return {"the steam", [] {
+                    auto* s = running<SoapScene>();
+                    return s && s->steamArrow && !s->steamArrow->isVisible();
                 }};
     if (name == "0_MainMenuScene/button_rateus.png") return {"the store's rating page", [] { return called("rateApp"); }};
 
