@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         const std::string writable2 = scratch();
         Child many = spawn({game, "--headless", "--size", size, "--fixed-dt", "0.0166667", "--autoplay",
                             "--autoplay-speed", "8", "--autoplay-makeovers", std::to_string(makeovers),
-                            "--writable-dir", writable2});
+                            "--writable-dir", writable2, "--verbose"});  // the log, with its rss lines
         std::filesystem::remove_all(writable2);
         std::printf("%d makeovers in one process (%s): peak RSS %.1f MB%s\n", makeovers, size,
                     many.peakKilobytes / 1024.0, many.status == 0 ? "" : " (the play did not finish)");
