@@ -2,7 +2,7 @@
 // phone's and a tablet's page size, at pixel ratios 2 and 3. Each screen is captured again and
 // again while it shows; the last capture before it goes (the most settled) is kept.
 //
-//   node tests/web/screenshots.js BUILD_WEB_FOLDER OUT_FOLDER
+//   node tests/web/screenshots.js BUILD_WEB_FOLDER OUT_FOLDER [SHAPE, e.g. 390x844@2]
 //
 // Writes OUT_FOLDER/<width>x<height>@<ratio>/<nn>-<screen>.png. By hand, not a test.
 'use strict';
@@ -16,6 +16,13 @@ const SHAPES = [
   {width: 820, height: 1180, scale: 2}, {width: 820, height: 1180, scale: 3},
 ];
 const SCREENS = ['play-game', 'main menu', 'character selection', 'facial', 'makeup', 'dress-up', 'final'];
+
+// The final screen is the dress-up scene turned into the photo: the autoplay names it.
+function screenOf(state) {
+  const seen = (state.autoplay && state.autoplay.screens) || [];
+  if (state.screen === 'dress-up' && seen[seen.length - 1] === 'final') state.screen = 'final';
+  return state;
+}
 
 async function shoot(browser, web, game, shape, out) {
   const context = await browser.createBrowserContext();
@@ -36,7 +43,7 @@ async function shoot(browser, web, game, shape, out) {
     let shotAt = 0;
     const start = Date.now();
     while (Date.now() - start < 1500000) {
-      const before = await L.gameState(page);
+      const before = await screenOf(await L.gameState(page));
       if (!before.ready) {
         await L.sleep(100);
         continue;
@@ -46,7 +53,10 @@ async function shoot(browser, web, game, shape, out) {
         last = before.screen;
         since = before.frames;
       }
-      if (before.autoplay.finished || before.autoplay.stuck || before.autoplay.makeovers > 0) break;
+      if (before.autoplay.finished || before.autoplay.stuck || before.autoplay.makeovers > 0) {
+        if (kept.has(last)) save(last);
+        break;
+      }
       // A capture of a large page takes the browser a while: the first one once the screen has
       // drawn a few frames, then one every few seconds, so the game keeps its pace.
       const due = before.frames - since >= 20 && (!kept.has(before.screen) || Date.now() - shotAt > 4000);
@@ -56,7 +66,7 @@ async function shoot(browser, web, game, shape, out) {
       }
       shotAt = Date.now();
       const picture = await page.screenshot();
-      const after = await L.gameState(page);
+      const after = await screenOf(await L.gameState(page));
       if (after.screen === before.screen) kept.set(before.screen, picture);
     }
   } finally {
@@ -70,8 +80,10 @@ async function main() {
     console.error('usage: node screenshots.js BUILD_WEB_FOLDER OUT_FOLDER');
     process.exit(2);
   }
+  const only = process.argv[4] || '';
+  const shapes = SHAPES.filter((s) => (s.width + 'x' + s.height + '@' + s.scale).indexOf(only) === 0);
   await L.withGame(folder, ({web, game, browser}) =>
-    Promise.all(SHAPES.map((shape) => shoot(browser, web, game, shape, out))));
+    Promise.all(shapes.map((shape) => shoot(browser, web, game, shape, out))));
 }
 
 main().catch((e) => {
