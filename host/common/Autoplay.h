@@ -138,7 +138,6 @@ private:
     std::set<std::string> picturedScreens_;
     void pictureScreen();
     long monkeySent_ = 0;
-    bool monkeyFingerDown_ = false;
     int makeovers_ = 0;
     bool replayTapped_ = false;
     bool finished_ = false;

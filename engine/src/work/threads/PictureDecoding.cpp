@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <SDL_thread.h>
+
 namespace lb::detail {
 
 struct PictureDecoding::Job {
@@ -73,6 +75,9 @@ private:
             }
             std::string why;
             SDL_Surface* surface = decodePictureQuietly(job->bytes.data(), job->bytes.size(), why);
+            // A damaged picture leaves SDL's error text in this thread's storage, which only
+            // this thread can free.
+            SDL_TLSCleanup();
             {
                 std::lock_guard<std::mutex> lock(job->mutex);
                 job->surface = surface;
