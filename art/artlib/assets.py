@@ -313,7 +313,7 @@ def _dressup(reg):
     reg.svg("4_Dressup scene/Grid/Bg.png", single(210, 720, lambda d: ui.panel(d, 6, 6, 131, 700, LAVENDER_LIGHT, LAVENDER, 36)), keep_canvas=True)
     reg.svg("4_Dressup scene/Frame.png", single(FRAME_W, FRAME_H, _photo_frame), keep_canvas=True)
     reg.svg("4_Dressup scene/Replay.png", single(104, 104, lambda d: ui.round_button(d, "#ffb347", ui.replay)), keep_canvas=True)
-    reg.svg("4_Dressup scene/next_character.png", single(124, 106, _next_girl_button), keep_canvas=True)
+    reg.svg("4_Dressup scene/next_character.png", single(112, 96, _next_girl_button), keep_canvas=True)
     reg.svg("4_Dressup scene/Share.png", single(150, 54, lambda d: ui.pill_button(d, "#4fc978", "Share", size=24)), keep_canvas=True)
 
 

@@ -741,34 +741,6 @@ std::string press(const State& state, int width, int height, const std::string& 
 
 // ---------------------------------------------------------------- the census
 
-// Faults others are mending now, with the measured cause: their checks still run and are
-// reported, but do not fail the census until they are taken off this list. "*" matches any
-// shape, state or button; `fault` is the start of the finding.
-struct Pending {
-    const char* shape;
-    const char* state;
-    const char* button;
-    const char* fault;
-    const char* cause;
-};
-const Pending kPending[] = {
-    // The final screen's Next character button wobbles by 10 degrees; at its widest swing a corner
-    // of it passes the right edge by a few pixels on phone shapes.
-    {"*", "final", "4_Dressup scene/next_character.png", "drawn at", "a wobbling button's corner passes the edge"},
-};
-
-const Pending* pendingFor(const std::string& shape, const std::string& state, const std::string& button,
-                          const std::string& fault) {
-    auto matches = [](const char* pattern, const std::string& text) {
-        return std::strcmp(pattern, "*") == 0 || text == pattern;
-    };
-    for (const Pending& p : kPending)
-        if (matches(p.shape, shape) && matches(p.state, state) && matches(p.button, button) &&
-            fault.rfind(p.fault, 0) == 0)
-            return &p;
-    return nullptr;
-}
-
 struct Shape {
     int width, height;
 };
@@ -802,11 +774,7 @@ TEST_P(ButtonCensus, EveryButtonIsOnScreenAndAnswersItsOwnTouch) {
         std::set<std::string> seenButtons;
         std::vector<std::function<std::string()>> presses;
         auto fault = [&](const Row& row, const std::string& what) {
-            if (const Pending* pending = pendingFor(shapeText, state.name, row.button, what))
-                std::printf("pending (%s): %s %s %s: %s\n", pending->cause, shapeText.c_str(), state.name,
-                            row.button.c_str(), what.c_str());
-            else
-                ADD_FAILURE() << shapeText << " " << state.name << " " << row.button << ": " << what;
+            ADD_FAILURE() << shapeText << " " << state.name << " " << row.button << ": " << what;
         };
         for (const std::string& line : lines(listed)) {
             const std::vector<std::string> f = fields(line);
@@ -833,14 +801,10 @@ TEST_P(ButtonCensus, EveryButtonIsOnScreenAndAnswersItsOwnTouch) {
         }
         const std::vector<std::string> results = inFreshProcesses(presses);
         for (size_t i = 0; i < results.size(); ++i) {
-            if (results[i] == "answered") {
+            if (results[i] == "answered")
                 ++answered;
-                if (pendingFor(shapeText, state.name, toPress[i].button, "silent"))
-                    std::printf("now answers (take it off the pending list): %s %s %s\n", shapeText.c_str(),
-                                state.name, toPress[i].button.c_str());
-            } else {
+            else
                 fault(toPress[i], results[i]);
-            }
         }
         totalShown += shown;
         totalAnswered += answered;
