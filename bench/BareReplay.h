@@ -24,6 +24,7 @@
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "sdl/UprightQuad.h"
 
 namespace bench {
 
@@ -168,39 +169,12 @@ inline bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// Whether six vertices lie on the corners of one upright rectangle.
-inline bool upright(const SDL_Vertex* v) {
-    const float x0 = v[0].position.x, y0 = v[0].position.y;
-    float x1 = x0, y1 = y0;
-    for (int i = 1; i < 6; ++i) {
-        if (std::fabs(v[i].position.x - x0) > 0.01f) x1 = v[i].position.x;
-        if (std::fabs(v[i].position.y - y0) > 0.01f) y1 = v[i].position.y;
-    }
-    for (int i = 0; i < 6; ++i) {
-        const bool onX = std::fabs(v[i].position.x - x0) <= 0.01f || std::fabs(v[i].position.x - x1) <= 0.01f;
-        const bool onY = std::fabs(v[i].position.y - y0) <= 0.01f || std::fabs(v[i].position.y - y1) <= 0.01f;
-        if (!onX || !onY) return false;
-    }
-    return true;
-}
-
-// An upright rectangle whose texture runs across its height (a quarter turn).
-inline bool quarterTurned(const SDL_Vertex* v) {
-    if (!upright(v)) return false;
-    for (int i = 0; i < 6; ++i)
-        for (int j = i + 1; j < 6; ++j) {
-            const bool sameRow = std::fabs(v[i].position.y - v[j].position.y) <= 0.01f;
-            const bool sameColumn = std::fabs(v[i].position.x - v[j].position.x) <= 0.01f;
-            if (sameRow && !sameColumn && v[i].tex_coord.x == v[j].tex_coord.x && v[i].tex_coord.y != v[j].tex_coord.y)
-                return true;
-            if (sameColumn && !sameRow && v[i].tex_coord.y == v[j].tex_coord.y && v[i].tex_coord.x != v[j].tex_coord.x)
-                return true;
-        }
-    return false;
-}
+// The engine's own tests of an upright and a quarter-turned quad, so both drawings split the
+// same quads.
+using lb::detail::isQuarterTurned;
 
 inline void drawGeometry(SDL_Renderer* sdl, bool software, SDL_Texture* texture, const SDL_Vertex* v, int n) {
-    if (software && texture && n == 6 && quarterTurned(v)) {
+    if (software && texture && n == 6 && isQuarterTurned(v)) {
         SDL_RenderGeometry(sdl, texture, v, 3, nullptr, 0);
         SDL_RenderGeometry(sdl, texture, v + 3, 3, nullptr, 0);
         return;
