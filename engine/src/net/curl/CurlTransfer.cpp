@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "net/HttpTransport.h"
+#include "net/curl/CurlLibrary.h"
 
 namespace lb {
 namespace detail {
@@ -35,10 +36,12 @@ int checkAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easyCleanup(handle); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
 
 }  // namespace
@@ -48,7 +51,13 @@ void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
         job.error = "not an http or https address";
         return;
     }
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const char* why = nullptr;
+    const CurlLibrary* lib = curlLibrary(&why);
+    if (!lib) {
+        job.error = std::string("no HTTP: ") + why;
+        return;
+    }
+    std::unique_ptr<CURL, CurlDeleter> curl(lib->easyInit(), CurlDeleter{lib});
     if (!curl) {
         job.error = "cannot start a transfer";
         return;
@@ -56,9 +65,9 @@ void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
     CURL* c = curl.get();
     char errorText[CURL_ERROR_SIZE] = {0};
 
-    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    std::unique_ptr<curl_slist, SlistDeleter> headers(nullptr, SlistDeleter{lib});
     for (const std::string& line : job.headers) {
-        curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+        curl_slist* grown = lib->slistAppend(headers.get(), line.c_str());
         if (!grown) {
             job.error = "out of memory for the header lines";
             return;
@@ -67,56 +76,56 @@ void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
         headers.reset(grown);
     }
 
-    curl_easy_setopt(c, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    lib->easySetopt(c, CURLOPT_URL, job.url.c_str());
+    lib->easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
     // Worker threads must not have curl install signal handlers for its time-outs.
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, job.connectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, job.readTimeoutSeconds);
+    lib->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(c, CURLOPT_CONNECTTIMEOUT, job.connectTimeoutSeconds);
+    lib->easySetopt(c, CURLOPT_TIMEOUT, job.readTimeoutSeconds);
     // Addresses come from server answers: only ever speak HTTP(S), also after redirects, so
     // that no answer can make the client read a local file or talk another protocol.
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &job);
+    lib->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(c, CURLOPT_MAXREDIRS, 5L);
+    lib->easySetopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib->easySetopt(c, CURLOPT_WRITEFUNCTION, appendBody);
+    lib->easySetopt(c, CURLOPT_WRITEDATA, &job);
     if (job.maxBodyBytes) {
         // A server that announces a longer body is refused before any of it is read.
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBodyBytes));
+        lib->easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBodyBytes));
     }
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, appendBytes);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &job.header);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkAbort);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&abort));
+    lib->easySetopt(c, CURLOPT_HEADERFUNCTION, appendBytes);
+    lib->easySetopt(c, CURLOPT_HEADERDATA, &job.header);
+    lib->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(c, CURLOPT_XFERINFOFUNCTION, checkAbort);
+    lib->easySetopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&abort));
 
     switch (job.type) {
         case HttpRequest::Type::Get:
-            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+            lib->easySetopt(c, CURLOPT_HTTPGET, 1L);
             break;
         case HttpRequest::Type::Post:
         case HttpRequest::Type::Put:
-            if (job.type == HttpRequest::Type::Put) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
+            if (job.type == HttpRequest::Type::Put) lib->easySetopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
             // Never null: a null body would make curl read the body from standard input.
-            curl_easy_setopt(c, CURLOPT_POSTFIELDS, job.data.empty() ? "" : job.data.data());
-            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.data.size()));
+            lib->easySetopt(c, CURLOPT_POSTFIELDS, job.data.empty() ? "" : job.data.data());
+            lib->easySetopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.data.size()));
             break;
         case HttpRequest::Type::Delete:
-            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
+            lib->easySetopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
             break;
     }
 
-    CURLcode result = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &job.code);
+    CURLcode result = lib->easyPerform(c);
+    lib->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &job.code);
     if (result != CURLE_OK) {
         if (job.bodyTooLong || result == CURLE_FILESIZE_EXCEEDED) {
             job.body.clear();
             job.error = "answer larger than " + std::to_string(job.maxBodyBytes) + " bytes";
             return;
         }
-        job.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        job.error = errorText[0] ? errorText : lib->easyStrerror(result);
         return;
     }
     job.succeeded = job.code >= 200 && job.code < 300;

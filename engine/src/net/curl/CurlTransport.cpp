@@ -1,6 +1,4 @@
 // HTTP natively: libcurl transfers on a few worker threads.
-#include <curl/curl.h>
-
 #include "net/HttpTransport.h"
 #include "net/curl/HttpWorkerPool.h"
 
@@ -15,14 +13,10 @@ constexpr size_t kWorkerThreads = 4;
 
 class CurlTransport : public HttpTransport {
 public:
-    explicit CurlTransport(Finished finished) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        pool_ = std::make_unique<HttpWorkerPool>(kWorkerThreads, std::move(finished));
-    }
-    ~CurlTransport() override {
-        pool_.reset();  // joins the workers before curl goes
-        curl_global_cleanup();
-    }
+    // libcurl itself is loaded and started by the first transfer, on its worker.
+    explicit CurlTransport(Finished finished)
+        : pool_(std::make_unique<HttpWorkerPool>(kWorkerThreads, std::move(finished))) {}
+    ~CurlTransport() override = default;  // the pool aborts and joins the transfers
     void submit(std::shared_ptr<HttpJob> job) override { pool_->submit(std::move(job)); }
 
 private:
