@@ -12,6 +12,7 @@
 #include "DailyBonus.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
+#include "LoadingScene.h"
 #include "MainMenuScene.h"
 #include "ScreenLayout.h"
 #include "SoundManager.h"
@@ -88,9 +89,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GoogleAnalyticsX::GA_initServices(
         BuildConfig::shared().getString("analyticsTrackingId").c_str());
 
-    // The splash first, the main menu behind it.
-    director.runWithScene(
-        CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()));
+    // The splash first, the main menu behind it. The first frame shows the splash alone, so the
+    // main menu (its pictures, texts, music and the day's bonus) is built in the frame after
+    // that one: the first picture on the screen waits only for the splash's own.
+    director.runWithScene(CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(nullptr));
+    director.runAfterFrame([] {
+        if (LoadingScene* loading = CrossPromoX::sharedCrossPromoX()->loadingScene)
+            if (!loading->nextScene) loading->nextScene = MainMenuScene::create();
+    });
 
     VelkoAdServiceX* ads = VelkoAdServiceX::sharedVelkoAdServiceX();
     ads->VAS_Initialize();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/ActionManager.h"
 #include "engine/Geometry.h"
@@ -78,6 +79,10 @@ public:
     void runOnMainThread(std::function<void()> task);
     // Runs the queued main-thread work now (mainLoop does this).
     void drainMainThreadQueue();
+    // Main thread only. Runs `task` at the start of the frame after the one under way: asked
+    // for during a frame, in the next one; during the launch, in the second frame, once the
+    // first has been shown. What a frame does not show can be built here without delaying it.
+    void runAfterFrame(std::function<void()> task);
 
     // Called after every drawn frame (screenshots hook in here).
     void setAfterDrawHook(std::function<void()> hook) { afterDraw_ = std::move(hook); }
@@ -118,6 +123,8 @@ private:
 
     std::mutex queueMutex_;
     std::deque<std::function<void()>> queue_;
+    std::vector<std::function<void()>> afterFrame_;  // waiting for a frame to end
+    std::vector<std::function<void()>> nextFrame_;   // run when the next frame starts
 };
 
 }  // namespace lb

@@ -97,6 +97,11 @@ void Director::end() {
 
 void Director::mainLoop(float dt) {
     drainMainThreadQueue();
+    if (!nextFrame_.empty()) {
+        std::vector<std::function<void()>> tasks;
+        tasks.swap(nextFrame_);
+        for (auto& t : tasks) t();
+    }
     if (next_) setNextScene();
     if (!paused_) {
         scheduler_.update(dt);
@@ -111,6 +116,9 @@ void Director::mainLoop(float dt) {
         if (afterDraw_) afterDraw_();
     }
     ++frames_;
+    // Tasks asked for before or during this frame run in the next one.
+    for (auto& t : afterFrame_) nextFrame_.push_back(std::move(t));
+    afterFrame_.clear();
     AutoreleasePool::shared().drain();
     if (sceneChangePending_) {
         sceneChangePending_ = false;
@@ -122,6 +130,10 @@ void Director::mainLoop(float dt) {
 void Director::runOnMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(task));
+}
+
+void Director::runAfterFrame(std::function<void()> task) {
+    if (task) afterFrame_.push_back(std::move(task));
 }
 
 void Director::drainMainThreadQueue() {
@@ -141,6 +153,8 @@ void Director::reset() {
     running_.reset();
     next_.reset();
     drainMainThreadQueue();
+    afterFrame_.clear();
+    nextFrame_.clear();
     actionManager_->removeAllActions();
     scheduler_.unscheduleAll();
     ActionManager* am = actionManager_;
