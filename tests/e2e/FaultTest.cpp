@@ -237,7 +237,9 @@ TEST_F(Fault, KilledAfterTheDailyRewardKeepsTheUnlock) {
     o.serverUrl = server.baseUrl();
     ASSERT_EQ(runGame(o).exitCode, 0);
     const fs::path file = writable.path / "settings.txt";
-    for (const char* point : {"autoplay: screen loading", "autoplay: tap DailyBonus/Popup/okay.png"}) {
+    // The reminder is scheduled as soon as the main menu, built behind the splash, has delivered
+    // the reward: the earliest line after it.
+    for (const char* point : {"desktop host: AdsHandler.VN_setupLocalNotifications", "autoplay: tap DailyBonus/Popup/okay.png"}) {
         SCOPED_TRACE(point);
         std::map<std::string, std::string> before;
         ASSERT_TRUE(readSettings(file, before));

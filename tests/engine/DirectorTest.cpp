@@ -98,6 +98,30 @@ TEST_F(DirectorTest, EndExitsTheSceneAndMainThreadWorkRunsInTheNextFrame) {
     EXPECT_EQ(d.getRunningScene(), nullptr);
 }
 
+// Work put after a frame waits for a whole frame to be drawn: asked for before the first
+// frame, it runs in the second; asked for during a frame, in the
+// next one, at its start; a reset drops what has not run.
+TEST_F(DirectorTest, WorkAfterTheFrameRunsOnceAFrameHasBeenDrawn) {
+    Director& d = Director::shared();
+    std::vector<std::string> ran;
+    d.runWithScene(TracedScene::create("a"));
+    d.runAfterFrame([&] { ran.push_back("after launch, frame " + std::to_string(d.getFrameCount())); });
+    frame();
+    EXPECT_TRUE(ran.empty());
+    d.runOnMainThread(
+        [&] { d.runAfterFrame([&] { ran.push_back("after frame " + std::to_string(d.getFrameCount())); }); });
+    frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"after launch, frame 1"}));
+    frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"after launch, frame 1", "after frame 2"}));
+    d.runAfterFrame([&] { ran.push_back("dropped"); });
+    frame();
+    d.reset();
+    frame();
+    frame();
+    EXPECT_EQ(ran.size(), 2u);
+}
+
 TEST_F(DirectorTest, NotificationsReachLiveObserversOnly) {
     Ref<Listener> a = Listener::create();
     NotificationCenter::shared().addObserver(a.get(), &Listener::heard, "event_come_to_foreground");

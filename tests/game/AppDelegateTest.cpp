@@ -65,7 +65,15 @@ TEST_P(LaunchFinished, ConfiguresTheDirectorForTheScreen) {
     LoadingScene* splash = CrossPromoX::sharedCrossPromoX()->loadingScene;
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getParent(), first);
+    // The first frame shows the splash alone; the main menu behind it is built in the next one.
+    EXPECT_EQ(splash->nextScene.get(), nullptr);
+    const size_t callsAtLaunch = lb::host::HostRegistry::shared().calls().size();
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(splash->nextScene.get(), nullptr);
+    EXPECT_TRUE(lb::host::HostRegistry::shared().callsOf("GASendScreenMeasure").empty());
+    director.mainLoop(1.0f / 60);
     EXPECT_NE(dynamic_cast<MainMenuScene*>(splash->nextScene.get()), nullptr);
+    EXPECT_EQ(lb::host::HostRegistry::shared().callsOf("GASendScreenMeasure").size(), 1u);
     auto analytics = lb::host::HostRegistry::shared().callsOf("GAStartServices");
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_TRUE(std::regex_match(analytics[0].args.at(0).text(), std::regex("UA-[0-9]{8}-[0-9]{2}")));
@@ -78,7 +86,7 @@ TEST_P(LaunchFinished, ConfiguresTheDirectorForTheScreen) {
             order.push_back(call.method);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"GAStartServices", "cacheInterstitial", "cacheMoreApps"}));
-    EXPECT_EQ(lb::host::HostRegistry::shared().calls().back().method, "cacheMoreApps");
+    EXPECT_EQ(lb::host::HostRegistry::shared().calls().at(callsAtLaunch - 1).method, "cacheMoreApps");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LaunchFinished,
