@@ -24,6 +24,7 @@
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "sdl/TexelOverflow.h"
 #include "sdl/UprightQuad.h"
 
 namespace bench {
@@ -173,7 +174,12 @@ inline bool sameColor(const SDL_Color& a, const SDL_Color& b) {
 // same quads.
 using lb::detail::isQuarterTurned;
 
+// Triangles that SDL's software renderer would texture from outside their picture are drawn as
+// the engine draws them (sdl/TexelOverflow.h): otherwise the bare drawing's pixels are wrong,
+// or it crashes.
 inline void drawGeometry(SDL_Renderer* sdl, bool software, SDL_Texture* texture, const SDL_Vertex* v, int n) {
+    static std::vector<SDL_Vertex> safe;
+    if (software && lb::detail::drawAroundTexelOverflow(sdl, texture, v, n, safe)) return;
     if (software && texture && n == 6 && isQuarterTurned(v)) {
         SDL_RenderGeometry(sdl, texture, v, 3, nullptr, 0);
         SDL_RenderGeometry(sdl, texture, v + 3, 3, nullptr, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/Texture2D.h"
+#include "sdl/TexelOverflow.h"
 #include "sdl/UprightQuad.h"
 
 namespace lb::detail {
@@ -335,6 +336,10 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    // A large triangle far into its picture would have SDL's software renderer read texels
+    // from outside it.
+    if (software_ && drawAroundTexelOverflow(renderer_, tex, scratch_.data(), count, texelSafe_))
+        return;
     if (software_ && tex && count == 6 && isQuarterTurned(scratch_.data())) {
         // SDL's software renderer copies two triangles that form an upright rectangle as a
         // plain rectangle and so loses a quarter turn of the texture: draw them one by one.

@@ -73,6 +73,7 @@ private:
     std::vector<Prescaled> prescaled_;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> texelSafe_;
     std::vector<Vertex> kept_;
     Color4B clear_;
     bool clearPending_ = false;
