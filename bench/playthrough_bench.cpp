@@ -6,7 +6,8 @@
 //                                default) N times, each in a fresh process, with the medians of
 //                                the ratios over the runs; then the update-only pass
 //   playthrough_bench WxH draw   one configuration: per-screen table on standard output
-//   playthrough_bench WxH update
+//   playthrough_bench WxH update [timers]  (timers: where each update frame over 1 ms went)
+//   playthrough_bench --timers [WxH...]  only the update pass, once, with its stopwatches
 //   playthrough_bench --window [--runs N] [WxH...]  the same drawing in a real window with the
 //                                default renderer (run under Xvfb: opengl on llvmpipe), vsync off
 //   playthrough_bench WxH draw window
@@ -60,6 +61,7 @@
 #include "engine/Director.h"
 #include "engine/Display.h"
 #include "engine/FileUtils.h"
+#include "engine/FrameTimers.h"
 #include "engine/HostEntry.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
@@ -196,7 +198,39 @@ std::vector<std::string> pictureKeys() {
 
 enum class Mode { Draw, Update, Scenes };
 
-int runOne(int w, int h, Mode mode, bool window) {
+// With `timers`: the engine's named stopwatches (FrameTimers) of every update frame over 1 ms,
+// one line each, then what they add up to over those frames; when drawing, over all frames.
+struct TimerTotals {
+    std::vector<FrameTimers::Entry> total;
+    std::map<std::string, double> worst;
+    void add(const std::vector<FrameTimers::Entry>& frame) {
+        for (const FrameTimers::Entry& e : frame) {
+            auto it = std::find_if(total.begin(), total.end(), [&](const FrameTimers::Entry& t) { return t.name == e.name; });
+            if (it == total.end()) total.push_back(e);
+            else it->ms += e.ms, it->count += e.count;
+            worst[e.name] = std::max(worst[e.name], e.ms);
+        }
+    }
+    void print(std::FILE* out, const char* title) {
+        std::sort(total.begin(), total.end(), [](const FrameTimers::Entry& a, const FrameTimers::Entry& b) { return a.ms > b.ms; });
+        std::fprintf(out, "  %s\n  %-24s %9s %7s %11s\n", title, "timer", "total_ms", "count", "worst_frame");
+        for (const FrameTimers::Entry& e : total)
+            std::fprintf(out, "  %-24s %9.3f %7d %11.3f\n", e.name.c_str(), e.ms, e.count, worst[e.name]);
+    }
+};
+
+std::string describe(const std::vector<FrameTimers::Entry>& entries) {
+    std::string s;
+    for (const FrameTimers::Entry& e : entries) {
+        char part[96];
+        std::snprintf(part, sizeof part, "%s%s %.2f%s", s.empty() ? "" : " | ", e.name.c_str(), e.ms,
+                      e.count > 1 ? (" x" + std::to_string(e.count)).c_str() : "");
+        s += part;
+    }
+    return s;
+}
+
+int runOne(int w, int h, Mode mode, bool window, bool timers) {
     const bool draw = mode != Mode::Update;
     const bool replayFrames = mode == Mode::Draw;
     // The game logs to standard output: the table goes to the original one, the log nowhere.
@@ -269,6 +303,9 @@ int runOne(int w, int h, Mode mode, bool window) {
     // read outside a picture when it scales a copy that is partly off the target, which the
     // naive drawing asks it to do, and some memory layouts make that a crash).
     const bool skipNaive = std::getenv("PLAYTHROUGH_NO_NAIVE") != nullptr;
+    TimerTotals slowTimers;
+    std::vector<std::string> slowLines;
+    FrameTimers::setEnabled(timers);
     for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded(); ++frame) {
         if (mode == Mode::Scenes && !pending) keysBefore = pictureKeys();
         const auto i1 = Clock::now();
@@ -276,6 +313,7 @@ int runOne(int w, int h, Mode mode, bool window) {
         autoplay.step(clock);
         if (mode == Mode::Scenes) noteChange(i1);
         const double input = handling;
+        if (timers) FrameTimers::add("touch handling", input);
         clock += dt;
         const std::string screen = autoplay.screens().empty() ? "start" : autoplay.screens().back();
         if (!costs.count(screen)) order.push_back(screen);
@@ -369,6 +407,16 @@ int runOne(int w, int h, Mode mode, bool window) {
             }
         }
         c.frames.push_back(cost);
+        if (timers) {
+            const std::vector<FrameTimers::Entry> spent = FrameTimers::take();
+            if (draw) {
+                slowTimers.add(spent);
+            } else if (cost.engine + cost.input > 1.0) {
+                slowTimers.add(spent);
+                slowLines.push_back(std::to_string(frame) + " " + screen + " " +
+                                    std::to_string(cost.engine + cost.input).substr(0, 5) + " ms: " + describe(spent));
+            }
+        }
     }
     if (mode == Mode::Scenes) {
         // One line per change, read by the parent: name, engine ms to the first frame and to the
@@ -424,6 +472,13 @@ int runOne(int w, int h, Mode mode, bool window) {
                          c.sum(&FrameCost::engine) / n, percentile(updates, 95),
                          *std::max_element(updates.begin(), updates.end()), c.worst(&FrameCost::input), over);
         }
+    }
+    if (timers) {
+        if (!draw) {
+            std::fprintf(out, "  update frames over 1 ms (frame, screen, ms: stopwatches, nested ones included)\n");
+            for (const std::string& line : slowLines) std::fprintf(out, "    %s\n", line.c_str());
+        }
+        slowTimers.print(out, draw ? "stopwatches over all frames" : "stopwatches over the frames over 1 ms");
     }
     std::fflush(out);
     std::error_code ignored;
@@ -595,18 +650,21 @@ int drawRuns(const char* self, const std::string& size, bool window, int runs) {
 int main(int argc, char** argv) {
     if (argc >= 3 && argv[1][0] != '-') {
         int w = 0, h = 0;
+        const bool timers = std::strcmp(argv[argc - 1], "timers") == 0;
+        if (timers) --argc;
         if (argc > 4 || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
         const Mode mode = std::strcmp(argv[2], "draw") == 0     ? Mode::Draw
                           : std::strcmp(argv[2], "scenes") == 0 ? Mode::Scenes
                                                                 : Mode::Update;
-        return runOne(w, h, mode, argc == 4 && std::strcmp(argv[3], "window") == 0);
+        return runOne(w, h, mode, argc == 4 && std::strcmp(argv[3], "window") == 0, timers);
     }
     if (argc == 2 && std::strcmp(argv[1], "--scenes") == 0) return sceneChanges(argv[0]);
-    bool window = false;
+    bool window = false, timers = false;
     int runs = 1;
     std::vector<std::string> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0) window = true;
+        else if (std::strcmp(argv[i], "--timers") == 0) timers = true;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strchr(argv[i], 'x')) sizes.push_back(argv[i]);
         else return 2;
@@ -615,9 +673,13 @@ int main(int argc, char** argv) {
     // Every configuration in a fresh process: the game's state is process-wide.
     int status = 0;
     for (const std::string& size : sizes)
-        if (drawRuns(argv[0], size, window, runs) != 0) status = 1;
+        if (!timers && drawRuns(argv[0], size, window, runs) != 0) status = 1;
     if (!window)
         for (const std::string& size : sizes)
-            if (runChild(argv[0], {size, "update"}, false, nullptr) != 0) status = 1;
+            for (int r = 0; r < (timers ? 1 : runs); ++r)
+                if (runChild(argv[0], timers ? std::vector<std::string>{size, "update", "timers"}
+                                             : std::vector<std::string>{size, "update"},
+                             false, nullptr) != 0)
+                    status = 1;
     return status;
 }

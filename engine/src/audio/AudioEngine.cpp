@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/MixerBackend.h"
+#include "engine/FrameTimers.h"
 
 namespace lb {
 
@@ -42,6 +43,7 @@ void AudioEngine::preloadBackgroundMusic(const std::string& path) {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    FrameTimers::Scope timer("music");
     if (auto* b = backend(true)) b->playMusic(path, loop, musicVolume_);
 }
 
@@ -83,6 +85,7 @@ void AudioEngine::setEffectListener(std::function<void(const std::string&)> list
 }
 
 AudioEngine::EffectId AudioEngine::playEffect(const std::string& path, bool loop) {
+    FrameTimers::Scope timer("sound effect");
     if (effectListener_) effectListener_(path);
     auto* b = backend(true);
     return b ? b->playEffect(path, loop, effectsVolume_) : kInvalidEffect;
@@ -118,6 +121,7 @@ bool AudioEngine::isEffectPlaying(EffectId id) const {
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
+    FrameTimers::Scope timer("sound preload");
     if (auto* b = backend(true)) b->preloadEffect(path);
 }
 

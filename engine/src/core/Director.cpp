@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 
+#include "engine/FrameTimers.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Renderer.h"
@@ -96,20 +97,32 @@ void Director::end() {
 }
 
 void Director::mainLoop(float dt) {
-    drainMainThreadQueue();
+    {
+        FrameTimers::Scope timer("finished work");
+        drainMainThreadQueue();
+    }
     if (!nextFrame_.empty()) {
+        FrameTimers::Scope timer("work put after a frame");
         std::vector<std::function<void()>> tasks;
         tasks.swap(nextFrame_);
         for (auto& t : tasks) t();
     }
-    if (next_) setNextScene();
+    if (next_) {
+        FrameTimers::Scope timer("scene change");
+        setNextScene();
+    }
     if (!paused_) {
+        FrameTimers::Scope timer("scheduler");
         scheduler_.update(dt);
         totalTime_ += dt;
     }
     // A scene change asked for during this frame's updates happens before it is drawn.
-    if (next_) setNextScene();
+    if (next_) {
+        FrameTimers::Scope timer("scene change");
+        setNextScene();
+    }
     if (drawingEnabled_ && renderer_) {
+        FrameTimers::Scope timer("draw");
         renderer_->beginFrame(clearColor_);
         if (running_) running_->visit(*renderer_, AffineTransform::identity(), 255);
         renderer_->endFrame();
@@ -119,11 +132,16 @@ void Director::mainLoop(float dt) {
     // Tasks asked for before or during this frame run in the next one.
     for (auto& t : afterFrame_) nextFrame_.push_back(std::move(t));
     afterFrame_.clear();
-    AutoreleasePool::shared().drain();
+    {
+        FrameTimers::Scope timer("autorelease drain");
+        AutoreleasePool::shared().drain();
+    }
     if (sceneChangePending_) {
+        FrameTimers::Scope timer("scene changed hook");
         sceneChangePending_ = false;
         if (sceneChanged_) sceneChanged_();
     }
+    FrameTimers::Scope timer("settings flush");
     SettingsStore::shared().flushIfDirty();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 
+#include "engine/FrameTimers.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
 #include "engine/WritableStorage.h"
@@ -46,6 +47,7 @@ FileUtils::FileUtils() {
 void FileUtils::setResourceRoot(const std::string& root) { root_ = root; }
 
 std::string FileUtils::fullPathForFilename(const std::string& path) const {
+    FrameTimers::Scope timer("file path lookup");
     if (path.empty() || isAbsolute(path)) return path;
     std::string first = resourceDir_.empty() ? joinPath(root_, path)
                                              : joinPath(joinPath(root_, resourceDir_), path);
@@ -60,6 +62,7 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 bool FileUtils::getFileData(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) const {
+    FrameTimers::Scope timer("file read");
     out.clear();
     std::string full = fullPathForFilename(path);
     FILE* f = std::fopen(full.c_str(), "rb");
@@ -187,6 +190,7 @@ void FileUtils::setTemporarySuffixSourceForTesting(std::function<std::string()> 
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    FrameTimers::Scope timer("file write");
     observe(path, WriteStage::Begin);
     // A new file of a name never used before, in the same folder (so the rename stays on one
     // file system). O_EXCL and O_NOFOLLOW: whatever already sits at that name, a planted link

@@ -13,6 +13,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FrameTimers.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "sdl/SdlContext.h"
@@ -239,6 +240,8 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 bool Label::updateTexture() {
+    FrameTimers::Scope timer("label text");
+    FrameTimers::Scope layoutTimer("label layout");
     const std::string path = resolveFontPath(fontName_);
     if (path.empty()) {
         log("Label: no font available for %s", fontName_.c_str());
@@ -274,6 +277,7 @@ bool Label::updateTexture() {
         return true;
     }
 
+    FrameTimers::Scope rasterTimer("label raster");
     std::vector<uint8_t> canvas(size_t(canvasW) * size_t(canvasH) * 4, 255);
     for (size_t i = 3; i < canvas.size(); i += 4) canvas[i] = 0;
     int y = 0;

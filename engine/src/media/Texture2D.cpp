@@ -7,6 +7,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FrameTimers.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "sdl/SdlContext.h"
@@ -25,6 +26,7 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
 }
 
 bool Texture2D::initWithFile(const std::string& path) {
+    FrameTimers::Scope timer("picture file");
     std::vector<uint8_t> bytes;
     if (!FileUtils::shared().getFileData(path, bytes)) {
         FileUtils::shared().notifyMissing(path);
@@ -52,6 +54,7 @@ bool Texture2D::initWithFile(const std::string& path) {
 }
 
 void Texture2D::finishDecoding() {
+    FrameTimers::Scope timer("picture decode wait");
     auto job = std::static_pointer_cast<detail::PictureDecoding::Job>(decoding_);
     decoding_.reset();
     std::string why;
@@ -66,7 +69,10 @@ void Texture2D::finishDecoding() {
     SDL_FreeSurface(decoded);
 }
 
-Texture2D::~Texture2D() { destroyDeviceTexture(); }
+Texture2D::~Texture2D() {
+    FrameTimers::Scope timer("picture free");
+    destroyDeviceTexture();
+}
 
 bool Texture2D::initWithImage(Image* image, const std::string& path) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
@@ -117,6 +123,7 @@ bool allOpaque(const uint8_t* pixels, int pitch, int width, int height) {
 
 bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int width,
                              int height) {
+    FrameTimers::Scope timer("picture upload");
     destroyDeviceTexture();
     SDL_Renderer* renderer = detail::currentSdlRenderer();
     contextGeneration_ = detail::currentSdlGeneration();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/FrameTimers.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 
@@ -15,6 +16,7 @@ TextureCache& TextureCache::shared() {
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
+    FrameTimers::Scope timer("texture cache key");
     // "a/./b.png" and "a/x/../b.png" are the same file.
     return std::filesystem::path(FileUtils::shared().fullPathForFilename(path))
         .lexically_normal()
@@ -22,6 +24,7 @@ std::string TextureCache::keyFor(const std::string& path) const {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    FrameTimers::Scope timer("texture cache add");
     if (path.empty()) return nullptr;
     const std::string key = keyFor(path);
     auto it = textures_.find(key);
@@ -65,6 +68,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    FrameTimers::Scope timer("texture cache sweep");
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
             it = textures_.erase(it);

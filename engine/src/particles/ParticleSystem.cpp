@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/FileUtils.h"
+#include "engine/FrameTimers.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -59,6 +60,7 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, T
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    FrameTimers::Scope timer("particles file");
     FileUtils& files = FileUtils::shared();
     std::string full = files.fullPathForFilename(plistFile);
     std::vector<uint8_t> bytes;
