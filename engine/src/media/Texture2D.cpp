@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,19 +26,38 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
     return autoreleased(texture, texture->initWithFile(path));
 }
 
+namespace {
+// The start of a picture file, enough for its size (the whole file when the size comes later,
+// as in a TIFF whose directory is at the end). False when the file cannot be read.
+bool readHeader(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buffer[4096];
+    size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    bytes.assign(buffer, buffer + n);
+    int w = 0, h = 0;
+    if (n == sizeof buffer && !Image::readDimensions(bytes.data(), bytes.size(), w, h)) {
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+}  // namespace
+
 bool Texture2D::initWithFile(const std::string& path) {
     FrameTimers::Scope timer("picture file");
-    std::vector<uint8_t> bytes;
-    if (!FileUtils::shared().getFileData(path, bytes)) {
+    const std::string full = FileUtils::shared().fullPathForFilename(path);
+    // Only the header is read here, for the size; a worker reads and decodes the rest.
+    std::vector<uint8_t> header;
+    if (path.empty() || !readHeader(full, header)) {
         FileUtils::shared().notifyMissing(path);
         return false;
     }
-    const std::string full = FileUtils::shared().fullPathForFilename(path);
-    // The size comes from the header now; a picture that declares none, or too big a one, is
-    // refused here as lb::Image refuses it.
+    // A picture that declares no size, or too big a one, is refused here as lb::Image refuses it.
     int w = 0, h = 0;
-    if (Image::detectFormat(bytes.data(), bytes.size()) == Image::Format::Unknown ||
-        !Image::readDimensions(bytes.data(), bytes.size(), w, h) || w <= 0 || h <= 0 ||
+    if (Image::detectFormat(header.data(), header.size()) == Image::Format::Unknown ||
+        !Image::readDimensions(header.data(), header.size(), w, h) || w <= 0 || h <= 0 ||
         w > Image::kMaxSide || h > Image::kMaxSide) {
         log("Image: cannot load %s (not a picture, a damaged header, or too big)", full.c_str());
         return false;
@@ -48,7 +68,7 @@ bool Texture2D::initWithFile(const std::string& path) {
     // Without a rendering context yet (update-only runs) nothing is decoded until first use.
     if (!detail::currentSdlRenderer()) return true;
     detail::initImageDecoders();
-    decoding_ = detail::PictureDecoding::start(std::move(bytes));
+    decoding_ = detail::PictureDecoding::start(full);
     contextGeneration_ = detail::currentSdlGeneration();
     return true;
 }
@@ -66,11 +86,13 @@ void Texture2D::finishDecoding() {
         return;
     }
     uploadSurface(decoded);
-    SDL_FreeSurface(decoded);
+    detail::PictureDecoding::letGo(decoded);
 }
 
 Texture2D::~Texture2D() {
     FrameTimers::Scope timer("picture free");
+    if (decoding_)
+        detail::PictureDecoding::abandon(std::static_pointer_cast<detail::PictureDecoding::Job>(std::move(decoding_)));
     destroyDeviceTexture();
 }
 
@@ -196,7 +218,9 @@ bool Texture2D::uploadFile(const std::string& path) {
 }
 
 bool Texture2D::reload() {
-    decoding_.reset();  // a decoding under way is overtaken
+    // A decoding under way is overtaken.
+    if (decoding_)
+        detail::PictureDecoding::abandon(std::static_pointer_cast<detail::PictureDecoding::Job>(std::move(decoding_)));
     released_ = false;
     if (kept_) return upload(kept_);
     if (!uploadFile(path_)) {
@@ -215,7 +239,8 @@ SDL_Texture* Texture2D::getSDLTexture() {
             finishDecoding();
             return texture_;
         }
-        decoding_.reset();  // started for a context that is gone: loaded again below
+        // Started for a context that is gone: loaded again below.
+        detail::PictureDecoding::abandon(std::static_pointer_cast<detail::PictureDecoding::Job>(std::move(decoding_)));
     }
     if (contextGeneration_ != generation) {
         // Made before this context existed: upload again (once; a failure is not retried).

@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -17,10 +19,21 @@ TextureCache& TextureCache::shared() {
 
 std::string TextureCache::keyFor(const std::string& path) const {
     FrameTimers::Scope timer("texture cache key");
+    FileUtils& files = FileUtils::shared();
+    const std::string folders = files.getResourceRoot() + '\n' + files.getResourceDirectory();
+    if (folders != resolvedIn_) {
+        resolved_.clear();
+        resolvedIn_ = folders;
+    }
+    auto known = resolved_.find(path);
+    if (known != resolved_.end()) return known->second;
     // "a/./b.png" and "a/x/../b.png" are the same file.
-    return std::filesystem::path(FileUtils::shared().fullPathForFilename(path))
-        .lexically_normal()
-        .string();
+    const std::string full = files.fullPathForFilename(path);
+    std::string key = std::filesystem::path(full).lexically_normal().string();
+    // Only files found are remembered: one that is missing now is looked for again next time.
+    struct stat st;
+    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) resolved_.emplace(path, key);
+    return key;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {

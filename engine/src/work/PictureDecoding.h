@@ -8,23 +8,29 @@
 
 namespace lb::detail {
 
-// Pictures decoded away from the frame that asks for them. start() hands the file's bytes to a
-// decoder and returns at once; take() gives the decoded surface, waiting for it if need be.
-// Where the platform has threads a few worker threads decode (a build-time choice); elsewhere
-// take() decodes on the calling thread, so the work still leaves the frame that built the
+// Pictures read and decoded away from the frame that asks for them, on the workers' lane for
+// work a coming frame needs. start() returns at once; take() gives the decoded surface, waiting
+// for it if need be (or decoding it there when no worker has begun). Without threads take()
+// reads and decodes on the calling thread, so the work still leaves the frame that built the
 // screen for the first one that draws the picture.
 class PictureDecoding {
 public:
     struct Job;
     using Ticket = std::shared_ptr<Job>;
 
-    // Main thread. The decoders must have been started (initImageDecoders).
-    static Ticket start(std::vector<uint8_t> bytes);
-    // Main thread. The decoded surface (the caller frees it), or null with the reason in why.
-    // A ticket is taken once.
+    // Main thread. The file (a resolved path) is read by the decoder. The decoders must have
+    // been started (initImageDecoders).
+    static Ticket start(std::string fullPath);
+    // Main thread. The decoded surface (the caller frees it, best with letGo), or null with the
+    // reason in why. A ticket is taken once.
     static SDL_Surface* take(const Ticket& ticket, std::string& why);
     // Whether the decoding has finished (take() would not wait).
     static bool ready(const Ticket& ticket);
+    // Main thread: a decoding no longer wanted. It is dropped if not begun; else its picture is
+    // freed on a worker.
+    static void abandon(Ticket ticket);
+    // Main thread: frees the surface on a worker (at once where there are none).
+    static void letGo(SDL_Surface* surface);
 };
 
 // Decodes as lb::Image does (format from the data, size checked before decoding) into a surface

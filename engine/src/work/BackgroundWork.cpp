@@ -1,0 +1,53 @@
+// Background jobs on the workers' in-order lane: they run one at a time in the order given; each
+// completion is handed to the main thread through the director's queue.
+#include "engine/BackgroundWork.h"
+
+#include <cstdint>
+#include <map>
+
+#include "engine/Director.h"
+#include "work/WorkerPool.h"
+
+namespace lb {
+namespace {
+
+// Main thread only: what to call once a job is done, by id.
+struct Completions {
+    std::map<uint64_t, std::function<void()>> done;
+    uint64_t nextId = 1;
+};
+
+Completions& completions() {
+    static Completions c;
+    return c;
+}
+
+void finish(uint64_t id) {
+    auto& done = completions().done;
+    auto it = done.find(id);
+    if (it == done.end()) return;
+    std::function<void()> callback = std::move(it->second);
+    done.erase(it);
+    if (callback) callback();
+}
+
+}  // namespace
+
+void BackgroundWork::run(std::function<void()> work, std::function<void()> done) {
+    const uint64_t id = completions().nextId++;
+    completions().done[id] = std::move(done);
+    detail::WorkerPool::submit(
+        [work = std::move(work), id]() mutable {
+            if (work) work();
+            // The work's own closure (and whatever it holds) goes here; only the id crosses back.
+            work = nullptr;
+            Director::shared().runOnMainThread([id] { finish(id); });
+        },
+        detail::WorkerPool::Lane::InOrder);
+}
+
+size_t BackgroundWork::pendingCount() { return completions().done.size(); }
+
+bool BackgroundWork::hasWorkerThread() { return detail::WorkerPool::hasThreads(); }
+
+}  // namespace lb

@@ -1,0 +1,71 @@
+#include "work/PictureDecoding.h"
+
+#include <cstdio>
+
+#include "work/WorkerPool.h"
+
+namespace lb::detail {
+
+struct PictureDecoding::Job : WorkerTask {
+    std::string path;
+    SDL_Surface* surface = nullptr;
+    std::string why;
+    bool taken = false;  // main thread only
+
+    ~Job() override {
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+protected:
+    void run() override {
+        std::vector<uint8_t> bytes;
+        if (!readWhole(bytes)) {
+            why = "cannot read the file";
+            return;
+        }
+        surface = decodePictureQuietly(bytes.data(), bytes.size(), why);
+    }
+
+private:
+    bool readWhole(std::vector<uint8_t>& bytes) const {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return false;
+        uint8_t buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+        const bool ok = !std::ferror(f);
+        std::fclose(f);
+        return ok;
+    }
+};
+
+PictureDecoding::Ticket PictureDecoding::start(std::string fullPath) {
+    auto job = std::make_shared<Job>();
+    job->path = std::move(fullPath);
+    WorkerPool::submit(job, WorkerPool::Lane::Ahead);
+    return job;
+}
+
+bool PictureDecoding::ready(const Ticket& job) { return !job || job->taken || job->isDone(); }
+
+SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why) {
+    if (!job || job->taken) return nullptr;
+    WorkerPool::finish(job);
+    job->taken = true;
+    why = job->why;
+    SDL_Surface* surface = job->surface;
+    job->surface = nullptr;
+    return surface;
+}
+
+void PictureDecoding::abandon(Ticket job) {
+    // Not begun: nothing to decode any more. Else its picture is let go on a worker.
+    if (!job || WorkerPool::cancel(job)) return;
+    WorkerPool::submit([job = std::move(job)]() mutable { job.reset(); }, WorkerPool::Lane::Release);
+}
+
+void PictureDecoding::letGo(SDL_Surface* surface) {
+    if (!surface) return;
+    WorkerPool::submit([surface] { SDL_FreeSurface(surface); }, WorkerPool::Lane::Release);
+}
+
+}  // namespace lb::detail

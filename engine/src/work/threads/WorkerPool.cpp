@@ -1,0 +1,158 @@
+// The workers: a few threads, started with the first work, taking work for a coming frame
+// first, then the next job in order (one at a time), then freeing.
+#include "work/WorkerPool.h"
+
+#include <SDL_mutex.h>
+#include <SDL_thread.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "engine/Director.h"
+
+namespace lb::detail {
+namespace {
+
+using Task = std::shared_ptr<WorkerTask>;
+using Lane = WorkerPool::Lane;
+
+class Workers {
+public:
+    Workers() : wake_(SDL_CreateSemaphore(0)) {}
+
+    ~Workers() {
+        std::deque<Task> release;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            ahead_.clear();
+            inOrder_.clear();
+            release.swap(release_);
+        }
+        for (size_t i = 0; i < threads_.size(); ++i) SDL_SemPost(wake_);  // each sees stopping_
+        for (std::thread& t : threads_) t.join();
+        SDL_DestroySemaphore(wake_);
+        // What was handed over to be let go still is.
+        for (Task& task : release) run(task);
+    }
+
+    void submit(Task task, Lane lane) {
+        bool post = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queueOf(lane).push_back(std::move(task));
+            // Threads start with the first work, up to a few (decoding is memory-bound beyond
+            // that, and other work shares the machine).
+            const size_t queued = ahead_.size() + inOrder_.size() + release_.size();
+            const size_t wanted = std::min<size_t>(queued + busy_, maxThreads());
+            while (threads_.size() < wanted) threads_.emplace_back([this] { loop(); });
+            // Busy workers look at the queues again before they sleep: only a sleeping one needs
+            // waking, and each at most once.
+            post = posted_ < sleeping_;
+            if (post) ++posted_;
+        }
+        // A semaphore, not a condition variable: signalling one can wait for a woken worker to
+        // get the CPU, which on a busy machine stalls the frame that handed over the work.
+        if (post) SDL_SemPost(wake_);
+    }
+
+    bool withdraw(const Task& task) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::deque<Task>* queue : {&ahead_, &inOrder_, &release_}) {
+            auto it = std::find(queue->begin(), queue->end(), task);
+            if (it != queue->end()) {
+                queue->erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static size_t maxThreads() { return std::max(1u, std::min(3u, std::thread::hardware_concurrency())); }
+
+    std::deque<Task>& queueOf(Lane lane) {
+        return lane == Lane::Ahead ? ahead_ : lane == Lane::InOrder ? inOrder_ : release_;
+    }
+
+    static void run(Task& task) {
+        task->runAndSignal();
+        // SDL keeps per-thread data (its error text) that only this thread can free.
+        SDL_TLSCleanup();
+        task.reset();  // what the work held goes here, on this thread
+    }
+
+    void loop() {
+#ifdef __linux__
+        // Batch scheduling: a worker woken by new work does not preempt the thread that handed
+        // it over (the game's, in the middle of a frame); it still gets its share of the CPU.
+        sched_param param{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+        for (;;) {
+            Task task;
+            bool inOrder = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_) return;
+                if (!ahead_.empty()) {
+                    task = std::move(ahead_.front());
+                    ahead_.pop_front();
+                } else if (!inOrder_.empty() && !inOrderRunning_) {
+                    task = std::move(inOrder_.front());
+                    inOrder_.pop_front();
+                    inOrder = inOrderRunning_ = true;
+                } else if (!release_.empty()) {
+                    task = std::move(release_.front());
+                    release_.pop_front();
+                }
+                if (task) ++busy_;
+                else ++sleeping_;
+            }
+            if (!task) {
+                SDL_SemWait(wake_);
+                std::lock_guard<std::mutex> lock(mutex_);
+                --sleeping_;
+                if (posted_ > 0) --posted_;
+                continue;
+            }
+            run(task);
+            std::lock_guard<std::mutex> lock(mutex_);
+            --busy_;
+            if (inOrder) inOrderRunning_ = false;
+        }
+    }
+
+    std::mutex mutex_;
+    SDL_sem* wake_;
+    std::deque<Task> ahead_, inOrder_, release_;
+    std::vector<std::thread> threads_;
+    size_t busy_ = 0;
+    size_t sleeping_ = 0;  // workers waiting on wake_
+    size_t posted_ = 0;    // posts to wake_ not yet taken
+    bool inOrderRunning_ = false;
+    bool stopping_ = false;
+};
+
+Workers& workers() {
+    // Made after the director, so gone before it: no worker outlives the queue it posts to.
+    Director::shared();
+    static Workers w;
+    return w;
+}
+
+}  // namespace
+
+void WorkerPool::submit(std::shared_ptr<WorkerTask> task, Lane lane) {
+    if (task) workers().submit(std::move(task), lane);
+}
+
+bool WorkerPool::cancel(const std::shared_ptr<WorkerTask>& task) { return workers().withdraw(task); }
+
+bool WorkerPool::hasThreads() { return true; }
+
+}  // namespace lb::detail
