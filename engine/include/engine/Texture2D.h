@@ -70,6 +70,8 @@ protected:
     bool uploadSurface(SDL_Surface* surface);
     // A file's pixels still being decoded away from the frame: uploaded on first use.
     void finishDecoding();
+    // A decoding no longer wanted: dropped, or its picture let go on a worker.
+    void abandonDecoding();
     void destroyDeviceTexture();
 
 private:

@@ -89,10 +89,16 @@ void Texture2D::finishDecoding() {
     detail::PictureDecoding::letGo(decoded);
 }
 
+void Texture2D::abandonDecoding() {
+    if (!decoding_) return;
+    auto job = std::static_pointer_cast<detail::PictureDecoding::Job>(decoding_);
+    decoding_.reset();
+    detail::PictureDecoding::abandon(std::move(job));
+}
+
 Texture2D::~Texture2D() {
     FrameTimers::Scope timer("picture free");
-    if (decoding_)
-        detail::PictureDecoding::abandon(std::static_pointer_cast<detail::PictureDecoding::Job>(std::move(decoding_)));
+    abandonDecoding();
     destroyDeviceTexture();
 }
 
@@ -218,9 +224,7 @@ bool Texture2D::uploadFile(const std::string& path) {
 }
 
 bool Texture2D::reload() {
-    // A decoding under way is overtaken.
-    if (decoding_)
-        detail::PictureDecoding::abandon(std::static_pointer_cast<detail::PictureDecoding::Job>(std::move(decoding_)));
+    abandonDecoding();  // a decoding under way is overtaken
     released_ = false;
     if (kept_) return upload(kept_);
     if (!uploadFile(path_)) {
@@ -239,8 +243,7 @@ SDL_Texture* Texture2D::getSDLTexture() {
             finishDecoding();
             return texture_;
         }
-        // Started for a context that is gone: loaded again below.
-        detail::PictureDecoding::abandon(std::static_pointer_cast<detail::PictureDecoding::Job>(std::move(decoding_)));
+        abandonDecoding();  // started for a context that is gone: loaded again below
     }
     if (contextGeneration_ != generation) {
         // Made before this context existed: upload again (once; a failure is not retried).
