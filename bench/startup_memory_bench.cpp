@@ -1,10 +1,15 @@
 // Start-up time and memory of the desktop program, measured from outside as a user sees them.
 //
-//  1. Cold start to the first drawn frame of the splash: `lacebloom --headless --frames 1`
-//     from fork to exit, beside a bare SDL program (this one, with --bare) with the game's
-//     display setup that loads, draws (each at its own size) and presents the same pictures
-//     that the game opens before its first frame. Median of several runs, alternating which
-//     starts first; the ratio is the figure.
+//   startup_memory_bench [--runs N] [--startup-only] [--memory-only] [--makeovers N]
+//                        [--game PROGRAM] [WxH...]
+//
+//  1. Cold start at each size (540x960 and 1080x1920 by default), N runs (default 9) each
+//     alternating which starts first: `lacebloom --headless --size WxH --frames 1` beside a bare
+//     SDL program (this one, with --bare WxH) with the game's display setup that loads, draws
+//     (each at its own size) and presents the pictures the game's first frame shows. Timed from
+//     fork to the first frame presented (each program says so on its output the moment it has
+//     presented; the game's log line "first frame presented", printed with --verbose) and to the
+//     exit. Medians; the ratio to the bare program is the figure.
 //  2. Peak resident memory over a headless autoplayed makeover at 540x960 (goal: 60 MB) and at
 //     1080x1920, and the resident memory after each of 20 makeovers in one process (the
 //     autoplay logs it): growth from the second makeover to the last shows a leak.
@@ -15,11 +20,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,33 +35,36 @@ namespace {
 // The pixel format of the game's headless target (lb::Display).
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
-// What the game opens before it draws its first frame (seen with strace -e openat).
-const char* const kFirstFramePictures[] = {
-    "CrossPromoX/splash-kippetto-portrait.png", "CrossPromoX/loading_circle.png",
-    "0_MainMenuScene/background.png",           "0_MainMenuScene/play.png",
-    "0_MainMenuScene/button_dailybonus.png",    "0_MainMenuScene/button_rateus.png",
-    "0_MainMenuScene/more_fun.png",             "VelkoParentalControls/ppx_showBtn.png",
-    "VelkoParentalControls/ppx_background.png", "VelkoParentalControls/ppx_header.png",
-    "VelkoParentalControls/ppx_accept.png",     "Icon@2x.png",
-    "particles/sparkle.png",
-};
+// What the game's first frame shows, and all it opens before it (seen with strace -e openat):
+// the splash and its spinner; on a screen narrower than 9:16 the splash's bleed above and below.
+const char* const kFirstFramePictures[] = {"CrossPromoX/splash-kippetto-portrait.png",
+                                           "CrossPromoX/loading_circle.png"};
+const char* const kBleedPictures[] = {"CrossPromoX/splash-kippetto-portrait_bleed_bottom.png",
+                                      "CrossPromoX/splash-kippetto-portrait_bleed_top.png"};
+
+// What each program prints the moment its first frame is presented.
+constexpr const char* kGamePresented = "first frame presented";
+constexpr const char* kBarePresented = "bare: first frame presented";
 
 // The game's headless display setup (lb::Display): the offscreen video driver, a surface in
 // memory in the game's target format, SDL's software renderer on it; then each picture loaded,
 // made a texture and drawn once at its own size, and the frame presented.
-int bare() {
+int bare(int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
     IMG_Init(IMG_INIT_PNG);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, kTargetFormat);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTargetFormat);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     if (!renderer) return 1;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const std::string root = std::string(LACEBLOOM_RESOURCE_ROOT) + "/Images/";
+    std::vector<const char*> pictures(std::begin(kFirstFramePictures), std::end(kFirstFramePictures));
+    if (static_cast<long>(height) * 9 > static_cast<long>(width) * 16)
+        pictures.insert(pictures.end(), std::begin(kBleedPictures), std::end(kBleedPictures));
     std::vector<SDL_Texture*> textures;
-    for (const char* picture : kFirstFramePictures) {
+    for (const char* picture : pictures) {
         SDL_Surface* surface = IMG_Load((root + picture).c_str());
         if (!surface) continue;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -65,22 +75,25 @@ int bare() {
         textures.push_back(texture);
     }
     SDL_RenderPresent(renderer);
+    std::printf("%s\n", kBarePresented);
+    std::fflush(stdout);
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
     IMG_Quit();
     SDL_Quit();
-    return textures.size() == sizeof kFirstFramePictures / sizeof *kFirstFramePictures ? 0 : 1;
+    return textures.size() == pictures.size() ? 0 : 1;
 }
 
 struct Child {
     double seconds = 0;
+    double presentedSeconds = -1;  // when the marker line came, if one was looked for
     long peakKilobytes = 0;
     int status = -1;
     std::string output;
 };
 
-Child spawn(const std::vector<std::string>& args) {
+Child spawn(const std::vector<std::string>& args, const char* marker = nullptr) {
     Child child;
     int out[2];
     if (pipe(out) != 0) return child;
@@ -102,7 +115,12 @@ Child spawn(const std::vector<std::string>& args) {
     }
     close(out[1]);
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) child.output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        child.output.append(buffer, static_cast<size_t>(n));
+        if (marker && child.presentedSeconds < 0 && child.output.find(marker) != std::string::npos)
+            child.presentedSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -123,39 +141,82 @@ std::string scratch() {
     return mkdtemp(pattern) ? pattern : "/tmp";
 }
 
+void usage() {
+    std::printf(
+        "usage: startup_memory_bench [--runs N] [--startup-only | --memory-only] [--makeovers N]\n"
+        "                            [--game PROGRAM] [WxH...]\n"
+        "  start-up to the first frame presented and to the exit, beside a bare SDL program with\n"
+        "  the game's display setup drawing what the game's first frame shows (N runs, default 9,\n"
+        "  at each size, default 540x960 and 1080x1920); then peak memory over one makeover and over\n"
+        "  N makeovers (default 20) in one process at 540x960 and 1080x1920; --game: another build\n"
+        "  of the desktop program (one that logs \"first frame presented\")\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return bare();
-    const std::string self = "/proc/self/exe";
-    const std::string game = LACEBLOOM_PROGRAM;
-    const int runs = 9;
-
-    std::vector<double> gameTimes, bareTimes, gamePeaks, barePeaks;
-    for (int i = 0; i < runs; ++i) {
-        const std::string writable = scratch();
-        Child g, b;
-        if (i % 2 == 0) b = spawn({std::filesystem::read_symlink(self).string(), "--bare"});
-        g = spawn({game, "--headless", "--frames", "1", "--writable-dir", writable});
-        std::filesystem::remove_all(writable);
-        if (i % 2 == 1) b = spawn({std::filesystem::read_symlink(self).string(), "--bare"});
-        if (g.status != 0 || b.status != 0) {
-            std::fprintf(stderr, "start-up run failed (game %d, bare %d)\n%s", g.status, b.status, g.output.c_str());
-            return 1;
-        }
-        gameTimes.push_back(g.seconds * 1000);
-        gamePeaks.push_back(g.peakKilobytes / 1024.0);
-        barePeaks.push_back(b.peakKilobytes / 1024.0);
-        bareTimes.push_back(b.seconds * 1000);
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) {
+        int w = 540, h = 960;
+        if (argc > 2 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;
+        return bare(w, h);
     }
-    const double gm = median(gameTimes), bm = median(bareTimes);
-    std::printf("cold start to the first splash frame, 540x960 headless, median of %d:\n", runs);
-    std::printf("  game %.1f ms, bare SDL %.1f ms, ratio %.2f; peak RSS game %.1f MB, bare %.1f MB\n", gm, bm,
-                bm > 0 ? gm / bm : 0, median(gamePeaks), median(barePeaks));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string game = LACEBLOOM_PROGRAM;
+    int runs = 9, makeovers = 20;
+    bool startup = true, memory = true;
+    std::vector<std::string> sizes;
+    for (int i = 1; i < argc; ++i) {
+        int w = 0, h = 0;
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) game = argv[++i];
+        else if (std::strcmp(argv[i], "--makeovers") == 0 && i + 1 < argc) makeovers = std::max(2, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--startup-only") == 0) memory = false;
+        else if (std::strcmp(argv[i], "--memory-only") == 0) startup = false;
+        else if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) sizes.push_back(argv[i]);
+        else if (std::isdigit(static_cast<unsigned char>(argv[i][0]))) makeovers = std::max(2, std::atoi(argv[i]));
+        else {
+            usage();
+            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+        }
+    }
+    if (sizes.empty()) sizes = {"540x960", "1080x1920"};
+
+    for (const std::string& size : startup ? sizes : std::vector<std::string>()) {
+        std::vector<double> gamePresented, barePresented, gameTimes, bareTimes, gamePeaks, barePeaks;
+        for (int i = 0; i < runs; ++i) {
+            const std::string writable = scratch();
+            Child g, b;
+            if (i % 2 == 0) b = spawn({self, "--bare", size}, kBarePresented);
+            // --verbose: the log, with the line that says the first frame is presented, comes here.
+            g = spawn({game, "--headless", "--size", size, "--frames", "1", "--writable-dir", writable, "--verbose"},
+                      kGamePresented);
+            std::filesystem::remove_all(writable);
+            if (i % 2 == 1) b = spawn({self, "--bare", size}, kBarePresented);
+            if (g.status != 0 || b.status != 0 || g.presentedSeconds < 0 || b.presentedSeconds < 0) {
+                std::fprintf(stderr, "start-up run failed (game %d, bare %d)\n%s", g.status, b.status, g.output.c_str());
+                return 1;
+            }
+            gamePresented.push_back(g.presentedSeconds * 1000);
+            barePresented.push_back(b.presentedSeconds * 1000);
+            gameTimes.push_back(g.seconds * 1000);
+            bareTimes.push_back(b.seconds * 1000);
+            gamePeaks.push_back(g.peakKilobytes / 1024.0);
+            barePeaks.push_back(b.peakKilobytes / 1024.0);
+        }
+        const double gp = median(gamePresented), bp = median(barePresented), ge = median(gameTimes),
+                     be = median(bareTimes);
+        std::printf("cold start, %s headless, median of %d:\n", size.c_str(), runs);
+        std::printf("  to the first frame presented: game %.1f ms, bare SDL %.1f ms, ratio %.2f\n", gp, bp,
+                    bp > 0 ? gp / bp : 0);
+        std::printf("  to the exit:                  game %.1f ms, bare SDL %.1f ms, ratio %.2f\n", ge, be,
+                    be > 0 ? ge / be : 0);
+        std::printf("  peak RSS game %.1f MB, bare %.1f MB\n", median(gamePeaks), median(barePeaks));
+        std::fflush(stdout);
+    }
+    if (!memory) return 0;
 
     // Memory at the phone sizes: one makeover, then 20 in one process (the autoplay logs the
     // resident memory after each).
-    const int makeovers = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
     int status = 0;
     for (const char* size : {"540x960", "1080x1920"}) {
         const std::string writable = scratch();

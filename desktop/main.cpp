@@ -485,6 +485,8 @@ int main(int argc, char** argv) {
                 opt.screenshot.clear();
             }
             display->present();
+            // Start-up ends here for whoever watches the log (startup_memory_bench does).
+            if (frames == 1) lb::log("lacebloom: first frame presented");
         }
         if (quitRequested || lb::Director::shared().isEnded()) break;
         if (opt.frames >= 0 && frames >= opt.frames) break;
