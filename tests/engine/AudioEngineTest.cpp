@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/AudioEngine.h"
+#include "engine/BackgroundWork.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "support/EngineFixture.h"
 
@@ -226,6 +228,81 @@ TEST_F(AudioEngineTest, MissingFilesPlayNothing) {
     engine().playBackgroundMusic("Sounds/Junk.wav", true);
     EXPECT_FALSE(engine().isBackgroundMusicPlaying());
     EXPECT_FALSE(heard());
+}
+
+// Without init(): the first call that needs the device has the library loaded on a worker and
+// the device opened in a later frame. What is asked for meanwhile is kept, answered for as if it
+// played, and played (or left paused, or dropped) as asked once the device is open.
+class AudioEngineBeforeOpen : public AudioEngineTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine().end();
+        dir_ = lbtest::makeTempDir("lbaudio");
+        lb::FileUtils::shared().setResourceRoot(dir_);
+        ASSERT_TRUE(lb::FileUtils::createDirectories(dir_ + "Sounds/"));
+        writeWav(dir_ + "Sounds/Track.wav", 1.0);
+        writeWav(dir_ + "Sounds/Short.wav", 0.05);
+    }
+    // Frames until the device is open.
+    static bool framesUntilOpen() {
+        return waitUntil([] {
+            lb::Director::shared().mainLoop(1.0f / 60);
+            return AudioEngine::shared().isAvailable();
+        });
+    }
+};
+
+TEST_F(AudioEngineBeforeOpen, WhatIsAskedMeanwhilePlaysOnceTheDeviceIsOpen) {
+    engine().playBackgroundMusic("Sounds/Track.wav", true);
+    engine().pauseBackgroundMusic();
+    const AudioEngine::EffectId loop = engine().playEffect("Sounds/Short.wav", true);
+    const AudioEngine::EffectId stopped = engine().playEffect("Sounds/Short.wav", true);
+    engine().stopEffect(stopped);
+    ASSERT_TRUE(engine().isOpening());
+    EXPECT_FALSE(engine().isAvailable());
+    EXPECT_NE(loop, AudioEngine::kInvalidEffect);
+    EXPECT_NE(stopped, AudioEngine::kInvalidEffect);
+    EXPECT_NE(loop, stopped);
+    EXPECT_TRUE(engine().isBackgroundMusicPaused());
+    EXPECT_TRUE(engine().isEffectPlaying(loop));
+    EXPECT_FALSE(engine().isEffectPlaying(stopped));
+
+    ASSERT_TRUE(framesUntilOpen());
+    Mix_SetPostMix(probe, nullptr);
+    EXPECT_FALSE(engine().isOpening());
+    EXPECT_TRUE(engine().isBackgroundMusicPaused());
+    EXPECT_TRUE(engine().isEffectPlaying(loop));
+    EXPECT_FALSE(engine().isEffectPlaying(stopped));
+    EXPECT_TRUE(heard());  // the looping effect
+    engine().stopEffect(loop);
+    EXPECT_FALSE(engine().isEffectPlaying(loop));
+    EXPECT_FALSE(heard());  // the music is still paused
+    engine().resumeBackgroundMusic();
+    EXPECT_TRUE(engine().isBackgroundMusicPlaying());
+    EXPECT_TRUE(heard());
+}
+
+TEST_F(AudioEngineBeforeOpen, EndingWhileTheDeviceOpensDropsItAndTheNextSoundOpensAgain) {
+    engine().playBackgroundMusic("Sounds/Track.wav", true);
+    ASSERT_TRUE(engine().isOpening());
+    engine().end();
+    EXPECT_FALSE(engine().isOpening());
+    EXPECT_FALSE(engine().isBackgroundMusicPlaying());
+    // The library's loading comes back to nobody: no device is opened for it.
+    ASSERT_TRUE(waitUntil([] {
+        lb::Director::shared().mainLoop(1.0f / 60);
+        return lb::BackgroundWork::pendingCount() == 0;
+    }));
+    EXPECT_FALSE(engine().isAvailable());
+
+    const AudioEngine::EffectId effect = engine().playEffect("Sounds/Short.wav", true);
+    EXPECT_TRUE(engine().isOpening());
+    ASSERT_TRUE(framesUntilOpen());
+    Mix_SetPostMix(probe, nullptr);
+    EXPECT_TRUE(engine().isEffectPlaying(effect));
+    EXPECT_FALSE(engine().isBackgroundMusicPlaying());
+    EXPECT_TRUE(heard());
 }
 
 TEST(AudioEngineNoDevice, EveryCallIsANoOp) {

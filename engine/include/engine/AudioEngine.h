@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lb {
 
@@ -11,8 +12,12 @@ class MixerBackend;
 }
 
 // Plays the game's sounds: one background-music channel and any number of short effects.
-// Paths are resource paths (resolved through FileUtils). The audio device is opened by the first
-// call that needs it; when it cannot be opened every call is a logged no-op. Main thread only.
+// Paths are resource paths (resolved through FileUtils). The first call that needs the audio
+// device has the sound library loaded away from the game's thread and the device opened in a
+// frame after that; what is asked for meanwhile (music, its pause, effects and their ids,
+// preloads) is kept and played as soon as the device is open, and the queries answer as if it
+// already played. When the device cannot be opened every call is a logged no-op. Main thread
+// only.
 class AudioEngine {
 public:
     // Id of a playing effect; 0 is never a valid id (returned when nothing could be played).
@@ -21,10 +26,13 @@ public:
 
     static AudioEngine& shared();
 
-    // Opens the audio device now (normally done lazily); false when no device can be opened.
+    // Opens the audio device now, on this thread (normally done lazily); false when no device
+    // can be opened.
     bool init();
     // True once the device is open.
     bool isAvailable() const;
+    // True while the device is being opened (what is asked for waits for it).
+    bool isOpening() const { return opening_ != 0; }
     // Stops everything, frees every loaded sound and closes the device; the next call that
     // needs the device opens it again.
     void end();
@@ -77,10 +85,31 @@ public:
 
 private:
     AudioEngine();
-    detail::MixerBackend* backend(bool openIfClosed) const;
+    // The open device; else null, and when `openIfClosed` its opening is under way.
+    detail::MixerBackend* backend(bool openIfClosed);
+    detail::MixerBackend* openBackend();
+    void opened(unsigned attempt);
+    EffectId nextEffectId();
 
-    mutable std::unique_ptr<detail::MixerBackend> backend_;
-    mutable bool triedAndFailed_ = false;
+    // What is asked for while the device is being opened.
+    struct Waiting {
+        std::vector<std::string> preloadedMusic, preloadedEffects;
+        std::string music;  // the track to play (empty: none)
+        bool musicLoops = false, musicPaused = false;
+        struct Effect {
+            std::string path;
+            bool loop = false, paused = false;
+            EffectId id = kInvalidEffect;
+        };
+        std::vector<Effect> effects;
+    };
+
+    std::unique_ptr<detail::MixerBackend> backend_;
+    bool triedAndFailed_ = false;
+    unsigned opening_ = 0;  // the opening under way (0: none); an end() makes it stale
+    unsigned attempts_ = 0;
+    Waiting waiting_;
+    EffectId nextEffectId_ = 1;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
     std::function<void(const std::string&)> effectListener_;

@@ -1,5 +1,7 @@
 #include "audio/MixerBackend.h"
 
+#include "audio/MixerLibrary.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -53,35 +55,43 @@ Sound* loadCached(std::map<std::string, Sound*>& cache, const std::string& path,
 
 }  // namespace
 
+bool MixerBackend::loadLibrary() { return mixerLibrary(nullptr) != nullptr; }
+
 MixerBackend* MixerBackend::open() {
+    const char* why = nullptr;
+    const MixerLibrary* mix = mixerLibrary(&why);
+    if (!mix) {
+        logProblem("audio: no SDL_mixer (%s); sounds are off", why);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logProblem("audio: no audio device (%s); sounds are off", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize, nullptr, 0) != 0) {
+    if (mix->openAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize, nullptr, 0) != 0) {
         logProblem("audio: cannot open the audio device (%s); sounds are off", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    auto* backend = new MixerBackend();
-    backend->channelEffect_.assign(Mix_AllocateChannels(kInitialMixChannels), 0);
+    auto* backend = new MixerBackend(*mix);
+    backend->channelEffect_.assign(mix->allocateChannels(kInitialMixChannels), 0);
     return backend;
 }
 
 MixerBackend::~MixerBackend() {
     *alive_ = false;  // preloads still under way are thrown away
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    for (auto& entry : musics_) Mix_FreeMusic(entry.second);
-    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
-    Mix_CloseAudio();
+    mix_.haltMusic();
+    mix_.haltChannel(-1);
+    for (auto& entry : musics_) mix_.freeMusic(entry.second);
+    for (auto& entry : chunks_) mix_.freeChunk(entry.second);
+    mix_.closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // --- music ---
 
 Mix_Music* MixerBackend::music(const std::string& path) {
-    return loadCached(musics_, path, Mix_LoadMUS, "music");
+    return loadCached(musics_, path, mix_.loadMUS, "music");
 }
 
 void MixerBackend::preloadMusic(const std::string& path) { music(path); }
@@ -89,9 +99,9 @@ void MixerBackend::preloadMusic(const std::string& path) { music(path); }
 void MixerBackend::playMusic(const std::string& path, bool loop, float volume) {
     Mix_Music* track = music(path);
     if (!track) return;
-    Mix_HaltMusic();
-    Mix_VolumeMusic(toMixVolume(volume));
-    if (Mix_PlayMusic(track, loop ? -1 : 0) != 0) {
+    mix_.haltMusic();
+    mix_.volumeMusic(toMixVolume(volume));
+    if (mix_.playMusic(track, loop ? -1 : 0) != 0) {
         log("audio: cannot play music %s (%s)", path.c_str(), Mix_GetError());
         return;
     }
@@ -100,105 +110,104 @@ void MixerBackend::playMusic(const std::string& path, bool loop, float volume) {
 }
 
 void MixerBackend::stopMusic(bool releaseData) {
-    Mix_HaltMusic();
+    mix_.haltMusic();
     if (!releaseData || currentMusic_.empty()) return;
     auto found = musics_.find(currentMusic_);
     if (found != musics_.end()) {
-        Mix_FreeMusic(found->second);
+        mix_.freeMusic(found->second);
         musics_.erase(found);
     }
     currentMusic_.clear();
 }
 
 void MixerBackend::pauseMusic() {
-    if (Mix_PlayingMusic()) Mix_PauseMusic();
+    if (mix_.playingMusic()) mix_.pauseMusic();
 }
 
 void MixerBackend::resumeMusic() {
-    if (Mix_PausedMusic()) Mix_ResumeMusic();
+    if (mix_.pausedMusic()) mix_.resumeMusic();
 }
 
 void MixerBackend::rewindMusic() {
     auto found = musics_.find(currentMusic_);
     if (found == musics_.end()) return;
-    Mix_HaltMusic();
-    if (Mix_PlayMusic(found->second, currentLoops_ ? -1 : 0) != 0)
+    mix_.haltMusic();
+    if (mix_.playMusic(found->second, currentLoops_ ? -1 : 0) != 0)
         log("audio: cannot play music %s (%s)", currentMusic_.c_str(), Mix_GetError());
 }
 
-bool MixerBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool MixerBackend::isMusicPlaying() const { return mix_.playingMusic() && !mix_.pausedMusic(); }
 
-bool MixerBackend::isMusicPaused() const { return Mix_PlayingMusic() && Mix_PausedMusic(); }
+bool MixerBackend::isMusicPaused() const { return mix_.playingMusic() && mix_.pausedMusic(); }
 
-void MixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(volume)); }
+void MixerBackend::setMusicVolume(float volume) { mix_.volumeMusic(toMixVolume(volume)); }
 
 // --- effects ---
 
 Mix_Chunk* MixerBackend::chunk(const std::string& path) {
-    return loadCached(chunks_, path, [](const char* file) { return Mix_LoadWAV(file); }, "effect");
+    return loadCached(chunks_, path, mix_.loadWAV, "effect");
 }
 
 int MixerBackend::channelOf(unsigned id) const {
     if (id == 0) return -1;
     for (size_t channel = 0; channel < channelEffect_.size(); ++channel) {
         if (channelEffect_[channel] == id)
-            return Mix_Playing(static_cast<int>(channel)) ? static_cast<int>(channel) : -1;
+            return mix_.playing(static_cast<int>(channel)) ? static_cast<int>(channel) : -1;
     }
     return -1;
 }
 
-unsigned MixerBackend::playEffect(const std::string& path, bool loop, float volume) {
+bool MixerBackend::playEffect(const std::string& path, bool loop, float volume, unsigned id) {
     Mix_Chunk* sound = chunk(path);
-    if (!sound) return 0;
+    if (!sound) return false;
     int loops = loop ? -1 : 0;
-    int channel = Mix_PlayChannel(-1, sound, loops);
+    int channel = mix_.playChannel(-1, sound, loops);
     if (channel < 0) {
         // Every channel is busy: make room rather than drop the effect.
-        int count = Mix_AllocateChannels(static_cast<int>(channelEffect_.size()) * 2);
+        int count = mix_.allocateChannels(static_cast<int>(channelEffect_.size()) * 2);
         channelEffect_.resize(static_cast<size_t>(count), 0);
-        channel = Mix_PlayChannel(-1, sound, loops);
+        channel = mix_.playChannel(-1, sound, loops);
     }
     if (channel < 0) {
         log("audio: cannot play effect %s (%s)", path.c_str(), Mix_GetError());
-        return 0;
+        return false;
     }
-    Mix_Volume(channel, toMixVolume(volume));
-    unsigned id = nextEffectId_++;
-    if (nextEffectId_ == 0) nextEffectId_ = 1;
+    mix_.volume(channel, toMixVolume(volume));
     channelEffect_[static_cast<size_t>(channel)] = id;
-    return id;
+    return true;
 }
 
 void MixerBackend::stopEffect(unsigned id) {
     int channel = channelOf(id);
-    if (channel >= 0) Mix_HaltChannel(channel);
+    if (channel >= 0) mix_.haltChannel(channel);
 }
 
 void MixerBackend::pauseEffect(unsigned id) {
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel >= 0) mix_.pause(channel);
 }
 
 void MixerBackend::resumeEffect(unsigned id) {
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel >= 0) mix_.resume(channel);
 }
 
-void MixerBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+void MixerBackend::stopAllEffects() { mix_.haltChannel(-1); }
 
-void MixerBackend::pauseAllEffects() { Mix_Pause(-1); }
+void MixerBackend::pauseAllEffects() { mix_.pause(-1); }
 
-void MixerBackend::resumeAllEffects() { Mix_Resume(-1); }
+void MixerBackend::resumeAllEffects() { mix_.resume(-1); }
 
 bool MixerBackend::isEffectPlaying(unsigned id) const { return channelOf(id) >= 0; }
 
 namespace {
 // An effect loaded by a worker, until the main thread takes it.
 struct LoadedChunk {
+    const MixerLibrary* mix = nullptr;
     Mix_Chunk* chunk = nullptr;
     std::string why;
     ~LoadedChunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix->freeChunk(chunk);
     }
 };
 }  // namespace
@@ -214,9 +223,11 @@ void MixerBackend::preloadEffect(const std::string& path) {
     loading_.insert(path);
     auto loaded = std::make_shared<LoadedChunk>();
     std::shared_ptr<bool> alive = alive_;
+    const MixerLibrary* mix = &mix_;
     BackgroundWork::run(
-        [loaded, full] {
-            loaded->chunk = Mix_LoadWAV(full.c_str());
+        [loaded, full, mix] {
+            loaded->mix = mix;
+            loaded->chunk = mix->loadWAV(full.c_str());
             if (!loaded->chunk) loaded->why = Mix_GetError();
         },
         [this, loaded, alive, path, full] {
@@ -237,14 +248,14 @@ void MixerBackend::unloadEffect(const std::string& path) {
     auto found = chunks_.find(path);
     if (found == chunks_.end()) return;
     for (size_t channel = 0; channel < channelEffect_.size(); ++channel) {
-        if (Mix_GetChunk(static_cast<int>(channel)) == found->second)
-            Mix_HaltChannel(static_cast<int>(channel));
+        if (mix_.getChunk(static_cast<int>(channel)) == found->second)
+            mix_.haltChannel(static_cast<int>(channel));
     }
-    Mix_FreeChunk(found->second);
+    mix_.freeChunk(found->second);
     chunks_.erase(found);
 }
 
-void MixerBackend::setEffectsVolume(float volume) { Mix_Volume(-1, toMixVolume(volume)); }
+void MixerBackend::setEffectsVolume(float volume) { mix_.volume(-1, toMixVolume(volume)); }
 
 }  // namespace detail
 }  // namespace lb

@@ -11,10 +11,15 @@
 namespace lb {
 namespace detail {
 
+struct MixerLibrary;
+
 // The open SDL_mixer device with every sound loaded on it. Exists only while the device is open;
 // AudioEngine forwards to it. Music uses SDL_mixer's music stream, effects the mixing channels.
 class MixerBackend {
 public:
+    // Loads SDL_mixer (any thread; once per process); false when it cannot be loaded. open()
+    // loads it too: this is for loading it away from the game's thread first.
+    static bool loadLibrary();
     // Opens the device; null (and a log line) when it cannot be opened.
     static MixerBackend* open();
     ~MixerBackend();
@@ -31,7 +36,8 @@ public:
     bool isMusicPaused() const;
     void setMusicVolume(float volume);
 
-    unsigned playEffect(const std::string& path, bool loop, float volume);
+    // Plays the effect as `id` (the caller's, never 0); false when it cannot be played.
+    bool playEffect(const std::string& path, bool loop, float volume, unsigned id);
     void stopEffect(unsigned id);
     void pauseEffect(unsigned id);
     void resumeEffect(unsigned id);
@@ -45,7 +51,7 @@ public:
     void setEffectsVolume(float volume);
 
 private:
-    MixerBackend() = default;
+    explicit MixerBackend(const MixerLibrary& mix) : mix_(mix) {}
     Mix_Music* music(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
     // Mixing channel now playing the effect with this id, or -1.
@@ -57,8 +63,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;  // by the path the game gave
     std::set<std::string> loading_;             // effects being preloaded in the background
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    const MixerLibrary& mix_;
     std::vector<unsigned> channelEffect_;       // effect id last started on each channel
-    unsigned nextEffectId_ = 1;
 };
 
 }  // namespace detail
