@@ -6,6 +6,7 @@
 #include "engine/Renderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/TransitionScene.h"
+#include "memory/Allocation.h"
 
 namespace lb {
 namespace {
@@ -140,6 +141,7 @@ void Director::mainLoop(float dt) {
         FrameTimers::Scope timer("scene changed hook");
         sceneChangePending_ = false;
         if (sceneChanged_) sceneChanged_();
+        detail::returnFreedMemory();
     }
     FrameTimers::Scope timer("settings flush");
     SettingsStore::shared().flushIfDirty();
