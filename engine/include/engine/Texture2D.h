@@ -14,6 +14,9 @@ struct SDL_Surface;
 namespace lb {
 
 class Image;
+namespace detail {
+class PixelsToCome;
+}
 
 // Pixels on the drawing device. A texture of P pixels is P / content scale factor points.
 // A texture made from a file knows its size at once (from the file's header) while its pixels
@@ -27,6 +30,9 @@ public:
     static Texture2D* createWithImage(Image* image);
     // Loads and decodes the resource; null when that fails. Prefer TextureCache::addImage.
     static Texture2D* createWithFile(const std::string& path);
+    // A texture of the given size whose pixels a worker is making (text, say): they are taken,
+    // waiting for them if need be, when first drawn. Null for an empty size.
+    static Texture2D* createWithPixelsToCome(std::shared_ptr<detail::PixelsToCome> pixels, int width, int height);
     ~Texture2D() override;
 
     int getPixelsWide() const { return pixelsWide_; }
@@ -72,6 +78,8 @@ protected:
     void finishDecoding();
     // A decoding no longer wanted: dropped, or its picture let go on a worker.
     void abandonDecoding();
+    // Pixels made by a worker: kept (for a reload) and uploaded. False when there are none.
+    bool finishPixelsToCome();
     void destroyDeviceTexture();
 
 private:
@@ -86,6 +94,7 @@ private:
     std::string path_;
     Ref<Image> kept_;  // for textures not backed by a file
     std::shared_ptr<void> decoding_;
+    std::shared_ptr<detail::PixelsToCome> toCome_;
 };
 
 }  // namespace lb

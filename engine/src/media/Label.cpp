@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "sdl/SdlContext.h"
+#include "work/WorkerPool.h"
 
 namespace lb {
 
@@ -121,12 +124,13 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, in
 }
 
 // Lays the line's coverage (alpha) into the white canvas at (x, y); parts outside are cut off.
+// Touches no engine object and logs nothing (it runs on a worker): a failure goes to problem.
 void blitLine(TTF_Font* font, const std::string& line, int x, int y, int canvasW, int canvasH,
-              std::vector<uint8_t>& canvas) {
+              std::vector<uint8_t>& canvas, std::string& problem) {
     if (line.empty()) return;
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) {
-        log("Label: cannot draw text: %s", TTF_GetError());
+        problem = std::string("Label: cannot draw text: ") + TTF_GetError();
         return;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
@@ -147,6 +151,51 @@ void blitLine(TTF_Font* font, const std::string& line, int x, int y, int canvasW
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 }
+
+// A font's second instance, for the workers: an open font may be used by one thread at a
+// time, and the game's thread keeps measuring text with the first. Opened on the game's
+// thread (opening and closing faces must not overlap), used by workers one at a time.
+std::mutex& workerFontsInUse() {
+    static std::mutex m;
+    return m;
+}
+
+TTF_Font* workerFont(const std::string& path, int pixels) {
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+    const auto key = std::make_pair(path, pixels);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    fonts[key] = font;
+    return font;
+}
+
+// A label's lines laid into a white canvas whose alpha is the text's coverage, on a worker.
+class TextPixels : public detail::PixelsToCome {
+public:
+    TTF_Font* font = nullptr;
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int lineSkip = 0, textH = 0;
+    TextHAlignment hAlign = TextHAlignment::Left;
+    TextVAlignment vAlign = TextVAlignment::Top;
+
+protected:
+    void run() override {
+        std::lock_guard<std::mutex> lock(workerFontsInUse());
+        rgba.assign(size_t(width) * size_t(height) * 4, 255);
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
+        int y = 0;
+        if (vAlign == TextVAlignment::Center) y = (height - textH) / 2;
+        if (vAlign == TextVAlignment::Bottom) y = height - textH;
+        for (size_t i = 0; i < lines.size(); ++i, y += lineSkip) {
+            int x = 0;
+            if (hAlign == TextHAlignment::Center) x = (width - widths[i]) / 2;
+            if (hAlign == TextHAlignment::Right) x = width - widths[i];
+            blitLine(font, lines[i], x, y, width, height, rgba, problem);
+        }
+    }
+};
 
 }  // namespace
 
@@ -241,7 +290,6 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 
 bool Label::updateTexture() {
     FrameTimers::Scope timer("label text");
-    FrameTimers::Scope layoutTimer("label layout");
     const std::string path = resolveFontPath(fontName_);
     if (path.empty()) {
         log("Label: no font available for %s", fontName_.c_str());
@@ -277,22 +325,23 @@ bool Label::updateTexture() {
         return true;
     }
 
-    FrameTimers::Scope rasterTimer("label raster");
-    std::vector<uint8_t> canvas(size_t(canvasW) * size_t(canvasH) * 4, 255);
-    for (size_t i = 3; i < canvas.size(); i += 4) canvas[i] = 0;
-    int y = 0;
-    if (vAlign_ == TextVAlignment::Center) y = (canvasH - textH) / 2;
-    if (vAlign_ == TextVAlignment::Bottom) y = canvasH - textH;
-    for (size_t i = 0; i < lines.size(); ++i, y += lineSkip) {
-        int x = 0;
-        if (hAlign_ == TextHAlignment::Center) x = (canvasW - widths[i]) / 2;
-        if (hAlign_ == TextHAlignment::Right) x = canvasW - widths[i];
-        blitLine(font, lines[i], x, y, canvasW, canvasH, canvas);
+    // The pixels are made on a worker, from now until the label is first drawn.
+    auto pixelsToCome = std::make_shared<TextPixels>();
+    pixelsToCome->width = canvasW;
+    pixelsToCome->height = canvasH;
+    pixelsToCome->font = detail::WorkerPool::hasThreads() ? workerFont(path, pixels) : font;
+    if (!pixelsToCome->font) {
+        log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+        return false;
     }
-
-    Image* image = Image::create();
-    if (!image->initWithRawData(canvas.data(), canvasW, canvasH)) return false;
-    Texture2D* texture = Texture2D::createWithImage(image);
+    pixelsToCome->lines = lines;
+    pixelsToCome->widths = widths;
+    pixelsToCome->lineSkip = lineSkip;
+    pixelsToCome->textH = textH;
+    pixelsToCome->hAlign = hAlign_;
+    pixelsToCome->vAlign = vAlign_;
+    detail::WorkerPool::submit(pixelsToCome, detail::WorkerPool::Lane::Ahead);
+    Texture2D* texture = Texture2D::createWithPixelsToCome(pixelsToCome, canvasW, canvasH);
     if (!texture) return false;
     texture_ = texture;
     rect_ = Rect(0, 0, canvasW / f, canvasH / f);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/Log.h"
 #include "sdl/SdlContext.h"
 #include "work/PictureDecoding.h"
+#include "work/WorkerPool.h"
 
 namespace lb {
 
@@ -44,6 +46,40 @@ bool readHeader(const std::string& fullPath, std::vector<uint8_t>& bytes) {
     return ok;
 }
 }  // namespace
+
+Texture2D* Texture2D::createWithPixelsToCome(std::shared_ptr<detail::PixelsToCome> pixels, int width, int height) {
+    Texture2D* texture = new Texture2D();
+    const bool ok = pixels && width > 0 && height > 0;
+    if (ok) {
+        texture->pixelsWide_ = width;
+        texture->pixelsHigh_ = height;
+        texture->toCome_ = std::move(pixels);
+        texture->contextGeneration_ = detail::currentSdlGeneration();
+    }
+    return autoreleased(texture, ok);
+}
+
+bool Texture2D::finishPixelsToCome() {
+    std::shared_ptr<detail::PixelsToCome> pixels = std::move(toCome_);
+    toCome_.reset();
+    {
+        // Counted apart: how often the drawing found them ready, made them itself or waited.
+        const auto start = std::chrono::steady_clock::now();
+        const auto how = detail::WorkerPool::finish(pixels);
+        FrameTimers::add(how == detail::WorkerPool::Finished::AlreadyDone ? "pixels ready"
+                         : how == detail::WorkerPool::Finished::Waited  ? "pixels waited for"
+                                                                        : "pixels made at draw",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!pixels->problem.empty()) log("%s", pixels->problem.c_str());
+    if (pixels->rgba.size() != size_t(pixels->width) * size_t(pixels->height) * 4) return false;
+    Image* image = Image::create();
+    if (!image->initWithRawData(pixels->rgba.data(), pixels->width, pixels->height)) return false;
+    kept_ = image;
+    pixels.reset();
+    if (!detail::currentSdlRenderer()) return true;
+    return upload(image);
+}
 
 bool Texture2D::initWithFile(const std::string& path) {
     FrameTimers::Scope timer("picture file");
@@ -90,6 +126,8 @@ void Texture2D::finishDecoding() {
 }
 
 void Texture2D::abandonDecoding() {
+    if (toCome_) detail::WorkerPool::abandon(std::move(toCome_));
+    toCome_.reset();
     if (!decoding_) return;
     auto job = std::static_pointer_cast<detail::PictureDecoding::Job>(decoding_);
     decoding_.reset();
@@ -224,6 +262,7 @@ bool Texture2D::uploadFile(const std::string& path) {
 }
 
 bool Texture2D::reload() {
+    if (toCome_) return finishPixelsToCome();
     abandonDecoding();  // a decoding under way is overtaken
     released_ = false;
     if (kept_) return upload(kept_);
@@ -238,6 +277,11 @@ bool Texture2D::reload() {
 
 SDL_Texture* Texture2D::getSDLTexture() {
     const unsigned generation = detail::currentSdlGeneration();
+    if (toCome_) {
+        if (!detail::currentSdlRenderer()) return nullptr;
+        finishPixelsToCome();
+        return texture_;
+    }
     if (decoding_) {
         if (contextGeneration_ == generation) {
             finishDecoding();

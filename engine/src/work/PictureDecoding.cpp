@@ -57,11 +57,7 @@ SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why) {
     return surface;
 }
 
-void PictureDecoding::abandon(Ticket job) {
-    // Not begun: nothing to decode any more. Else its picture is let go on a worker.
-    if (!job || WorkerPool::cancel(job)) return;
-    WorkerPool::submit([job = std::move(job)]() mutable { job.reset(); }, WorkerPool::Lane::Release);
-}
+void PictureDecoding::abandon(Ticket job) { WorkerPool::abandon(std::move(job)); }
 
 void PictureDecoding::letGo(SDL_Surface* surface) {
     if (!surface) return;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace lb::detail {
 
@@ -30,6 +32,14 @@ private:
     bool done_ = false;
 };
 
+// Plain RGBA pixels (4 bytes a pixel, rows of width * 4 bytes) a worker makes for a texture.
+class PixelsToCome : public WorkerTask {
+public:
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width x height pixels once done; empty when making them failed
+    std::string problem;        // why they could not be made (logged by the main thread)
+};
+
 // The engine's one set of worker threads (a build-time choice: the browser build has none, and
 // there the work is done on the calling thread, at the moment each lane says).
 //
@@ -50,9 +60,13 @@ public:
     // Main thread.
     static void submit(std::shared_ptr<WorkerTask> task, Lane lane);
     static void submit(std::function<void()> work, Lane lane);
+    enum class Finished { AlreadyDone, DoneHere, Waited };
     // Main thread: the task done, here and now when no worker has begun it, else waiting for
-    // the worker that has.
-    static void finish(const std::shared_ptr<WorkerTask>& task);
+    // the worker that has. Says which (for the frame's stopwatches).
+    static Finished finish(const std::shared_ptr<WorkerTask>& task);
+    // Main thread: a task no longer wanted. Dropped if not begun; else what it holds is let go
+    // on a worker.
+    static void abandon(std::shared_ptr<WorkerTask> task);
     // Main thread: takes the task back when no worker has begun it (true: it will not run).
     static bool cancel(const std::shared_ptr<WorkerTask>& task);
     // Whether work runs on other threads in this build.

@@ -21,10 +21,19 @@ void WorkerTask::waitUntilDone() {
     doneSignal_.wait(lock, [this] { return done_; });
 }
 
-void WorkerPool::finish(const std::shared_ptr<WorkerTask>& task) {
-    if (!task || task->isDone()) return;
-    if (cancel(task)) task->runAndSignal();
-    else task->waitUntilDone();
+WorkerPool::Finished WorkerPool::finish(const std::shared_ptr<WorkerTask>& task) {
+    if (!task || task->isDone()) return Finished::AlreadyDone;
+    if (cancel(task)) {
+        task->runAndSignal();
+        return Finished::DoneHere;
+    }
+    task->waitUntilDone();
+    return Finished::Waited;
+}
+
+void WorkerPool::abandon(std::shared_ptr<WorkerTask> task) {
+    if (!task || cancel(task)) return;
+    submit([task = std::move(task)]() mutable { task.reset(); }, Lane::Release);
 }
 
 namespace {
