@@ -45,7 +45,7 @@ void moveLastRewardBackForTheHost() {
     const int64_t moved =
         last < std::numeric_limits<int64_t>::min() + span ? std::numeric_limits<int64_t>::min() : last - span;
     lb::SettingsStore::shared().setStringForKey(kLastOpened, std::to_string(moved));
-    lb::SettingsStore::shared().flush();
+    lb::SettingsStore::shared().save();
 }
 
 }  // namespace
@@ -111,12 +111,12 @@ void DailyBonus::loadDailyBonusState() {
 
 void DailyBonus::saveDailyBonusState() {
     setDailyBonusState();
-    lb::SettingsStore::shared().flush();
+    lb::SettingsStore::shared().save();
 }
 
 void DailyBonus::saveCurrentTime() {
     setCurrentTime();
-    lb::SettingsStore::shared().flush();
+    lb::SettingsStore::shared().save();
 }
 
 void DailyBonus::setDailyBonusState() {
@@ -162,7 +162,7 @@ std::string DailyBonus::checkDailyBonus() {
         // in between can neither lose this unlock nor grant it again.
         setCurrentTime();
         setDailyBonusState();
-        lb::SettingsStore::shared().flush();
+        lb::SettingsStore::shared().save();
         return sentence;
     }
     return std::string();

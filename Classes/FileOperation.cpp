@@ -17,13 +17,12 @@ std::string FileOperation::cachePath() {
     return lb::FileUtils::shared().getWritablePath() + kCacheFileName;
 }
 
-bool FileOperation::saveToFile(const std::string& text) {
+void FileOperation::saveToFile(const std::string& text, lb::FileWriter::Done done) {
     const std::string path = cachePath();
-    if (!lb::FileUtils::writeFileAtomically(path, text.data(), text.size())) {
-        lb::log("can not create file %s", path.c_str());
-        return false;
-    }
-    return true;
+    lb::FileWriter::write(path, text, [path, done = std::move(done)](bool written) {
+        if (!written) lb::log("can not create file %s", path.c_str());
+        if (done) done(written);
+    });
 }
 
 std::optional<std::string> FileOperation::readFile() {

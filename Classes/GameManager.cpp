@@ -64,7 +64,7 @@ bool GameManager::checkAfterFisrtSession() {
         isAfterFirstSession = true;
     } else {
         settings.setBoolForKey(kAfterFirstSessionKey, true);
-        settings.flush();
+        settings.save();
     }
     return isAfterFirstSession;
 }
@@ -75,12 +75,12 @@ bool GameManager::launchRateUsAutoPopUp() {
     lb::SettingsStore& settings = lb::SettingsStore::shared();
     if (!isAfterFirstSession) {
         settings.setIntegerForKey(kSessionCountKey, 0);
-        settings.flush();
+        settings.save();
         return false;
     }
     if (settings.getIntegerForKey(kSessionCountKey, 0) == 0) {
         settings.setIntegerForKey(kSessionCountKey, 1);
-        settings.flush();
+        settings.save();
         return true;
     }
     return false;

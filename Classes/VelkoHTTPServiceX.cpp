@@ -13,6 +13,7 @@
 #include "VelkoServiceDelegate.h"
 #include "engine/BackgroundWork.h"
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
@@ -279,18 +280,20 @@ void VelkoHTTPServiceX::onImageDownLoaded(lb::HttpClient* client, lb::HttpRespon
         [self, job, tag] { self->saveRecodedIcon(tag, job->ok ? &job->png : nullptr, job->why); });
 }
 
-void VelkoHTTPServiceX::saveRecodedIcon(const std::string& tag, const std::vector<uint8_t>* png,
+void VelkoHTTPServiceX::saveRecodedIcon(const std::string& tag, std::vector<uint8_t>* png,
                                         const std::string& why) {
     const std::string fileName = iconFileName(tag);
     const std::string path = lb::FileUtils::shared().getWritablePath() + fileName;
     lb::log("name == %s", fileName.c_str());
     lb::log("image saved writable path %s", path.c_str());
-    if (!png) lb::log("Image: %s", why.c_str());
-    if (png && lb::FileUtils::writeFileAtomically(path, png->data(), png->size())) {
-        lb::log("Image saved successfully");
-    } else {
+    if (!png) {
+        lb::log("Image: %s", why.c_str());
         lb::log("Image saved unsuccessfully");
+        return;
     }
+    lb::FileWriter::write(path, std::move(*png), [](bool written) {
+        lb::log(written ? "Image saved successfully" : "Image saved unsuccessfully");
+    });
 }
 
 void VelkoHTTPServiceX::sendCrossromoDelegate(lb::Array* list) {

@@ -99,7 +99,7 @@ class VelkoHTTPServiceX : public lb::Object {
     VelkoHTTPServiceX() = default;
 
     // Writes a downloaded icon once it has been re-encoded (null: it could not be; why tells).
-    void saveRecodedIcon(const std::string& tag, const std::vector<uint8_t>* png, const std::string& why);
+    void saveRecodedIcon(const std::string& tag, std::vector<uint8_t>* png, const std::string& why);
 
     // Takes "crossPromoMode" from the document when it is true or false.
     void readCrossPromoMode(json_t* root);

@@ -113,7 +113,7 @@ void VelkoPrivacyPolicyX::privacyPolicyLinkCallback() {
 
 void VelkoPrivacyPolicyX::okayBtnCallback(Object* sender) {
     SettingsStore::shared().setBoolForKey("VelkoPrivacyPolicy", true);
-    SettingsStore::shared().flush();
+    SettingsStore::shared().save();
     removeFromParentWithAnimation(sender);
 }
 

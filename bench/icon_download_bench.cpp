@@ -1,6 +1,6 @@
 // What a downloaded promoted-game icon costs the game's thread (the time the loading screen
 // cannot draw), beside the time until its file is saved ("until_saved_ms": the background
-// worker decodes it and encodes it again as PNG meanwhile). Icons of 88 px (what the art uses),
+// worker decodes it and encodes it again as PNG meanwhile, then the file writer writes it). Icons of 88 px (what the art uses),
 // 512 px (the largest accepted) and a 16000 x 16000 PNG of some 250 KB (refused from its header).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -18,6 +18,7 @@
 #include "engine/BackgroundWork.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/Image.h"
@@ -91,7 +92,7 @@ void BM_IconDownloaded(benchmark::State& state) {
         }
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
-        while (lb::BackgroundWork::pendingCount() > 0) {
+        while (lb::BackgroundWork::pendingCount() > 0 || lb::FileWriter::pendingCount() > 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             // Only the completion is run here, and it is timed as the game's thread's work.
             state.ResumeTiming();

@@ -27,7 +27,8 @@
 // The update pass: touch handling and update (drawing off) per frame: mean of the update,
 // 95th percentile and worst of both together, the longest touch handling (the game's own: a tap
 // that leaves a screen builds the next one right there; the autoplay's looking for what to
-// touch is left out), and the frames over 1 ms.
+// touch is left out), and the frames over 1 ms; then each frame that wrote a file (or handed one
+// to the file writer): its update ms and the ms the writes themselves took on the game's thread.
 //
 // Screen changes (--scenes): first_ms from the start of the frame whose tap asks for the new
 // scene to the end of the first frame drawn with it (its transition begun; build_ms of that is
@@ -53,6 +54,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Autoplay.h"
@@ -83,7 +85,32 @@ struct FrameCost {
     double engine = 0, naive = 0, optimised = 0;
     double input = 0;  // the autoplay's touches handled before the frame
     long quads = 0;
+    int writes = 0;         // files the game wrote (or handed to its writer) during the frame
+    double writeMs = 0;     // what those writes cost the game's thread itself
 };
+
+// The game's file writes seen from its own thread: each handed to the file writer counts (its
+// time is the writer's), and so does each written there, with its time to the rename.
+struct WriteWatch {
+    std::thread::id gameThread;
+    int writes = 0;
+    double ms = 0;
+    std::chrono::steady_clock::time_point began;
+};
+WriteWatch gWrites;
+
+void watchWrite(const std::string&, WriteStage stage) {
+    if (std::this_thread::get_id() != gWrites.gameThread) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (stage == WriteStage::Queued) {
+        ++gWrites.writes;
+    } else if (stage == WriteStage::Begin) {
+        ++gWrites.writes;
+        gWrites.began = now;
+    } else if (stage == WriteStage::Renamed) {
+        gWrites.ms += std::chrono::duration<double, std::milli>(now - gWrites.began).count();
+    }
+}
 
 double percentile(std::vector<double> v, int p) {
     if (v.empty()) return 0;
@@ -247,6 +274,8 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
     if (FileUtils::shared().getResourceDirectory().empty()) FileUtils::shared().setResourceDirectory("Images");
     setLogSink([](const std::string&) {});
     setMessageBoxHandler(nullptr);
+    gWrites.gameThread = std::this_thread::get_id();
+    FileUtils::setWriteObserver(watchWrite);
     DisplayOptions options;
     options.width = w;
     options.height = h;
@@ -310,6 +339,8 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         if (mode == Mode::Scenes && !pending) keysBefore = pictureKeys();
         const auto i1 = Clock::now();
         handling = 0;
+        gWrites.writes = 0;
+        gWrites.ms = 0;
         autoplay.step(clock);
         if (mode == Mode::Scenes) noteChange(i1);
         const double input = handling;
@@ -361,6 +392,8 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         cost.engine = std::chrono::duration<double, std::milli>(t1 - t0).count();
         cost.input = input;
         cost.quads = recorder.quads;
+        cost.writes = gWrites.writes;
+        cost.writeMs = gWrites.ms;
         if (replayFrames) {
             optimised.prepare(recorder);
             if (check) {
@@ -472,6 +505,15 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                          c.sum(&FrameCost::engine) / n, percentile(updates, 95),
                          *std::max_element(updates.begin(), updates.end()), c.worst(&FrameCost::input), over);
         }
+    }
+    if (!draw) {
+        // The frames that wrote a file, one line each: the write's own share of the frame.
+        std::fprintf(out, "  frames with a file write: %-8s %6s %9s %8s\n", "", "writes", "update_ms", "write_ms");
+        for (const std::string& screen : order)
+            for (const FrameCost& f : costs[screen].frames)
+                if (f.writes > 0)
+                    std::fprintf(out, "    %-34s %6d %9.3f %8.3f\n", screen.c_str(), f.writes, f.engine + f.input,
+                                 f.writeMs);
     }
     if (timers) {
         if (!draw) {

@@ -479,6 +479,7 @@ int main(int argc, char** argv) {
             if (last && !opt.screenshot.empty()) {
                 if (!display->saveFramePNG(opt.screenshot)) {
                     say("cannot save %s", opt.screenshot.c_str());
+                    lb::entry::quit();
                     return 1;
                 }
                 saved(opt.screenshot);
@@ -525,5 +526,8 @@ int main(int argc, char** argv) {
         }
     }
     lb::Director::shared().reset();
+    // Whatever the game wrote lands before the program ends (the reset above may have handed in
+    // more: an answer that came in the last frame, say), or fails and says so.
+    lb::entry::quit();
     return status;
 }

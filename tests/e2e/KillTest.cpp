@@ -3,6 +3,8 @@
 // due. Whatever the moment, the files left are whole: the settings readable (or not there yet,
 // when no write of them had finished), "ads.data" the old or the new answer, never a mix, the
 // reward's time and index together, and after one more start the unlock given exactly once.
+// The "queued" cases kill the game as it hands a write to its writer while the disk is slow, so
+// that several earlier writes are still in line, not done: those are lost, never a file.
 
 #include "E2ESupport.h"
 
@@ -13,6 +15,7 @@ struct KillCase {
     const char* name;
     const char* stage;
     bool rewardDue;  // a prepared install, a day after its last reward; else a fresh one
+    int writeDelayMs = 0;  // each write waits this long after its begin (a slow disk)
 };
 
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
@@ -23,6 +26,7 @@ protected:
         o.serverUrl = server.baseUrl();
         o.pictures = pictures.path;
         o.env["LACEBLOOM_KILL_AT_WRITE"] = "trace";
+        if (GetParam().writeDelayMs > 0) o.env["LACEBLOOM_WRITE_DELAY_MS"] = std::to_string(GetParam().writeDelayMs);
     }
 
     // Copies the prepared folder (or nothing) into the run's writable folder.
@@ -137,8 +141,41 @@ INSTANTIATE_TEST_SUITE_P(E2E, KilledAtAWrite,
                                            KillCase{"RewardDueBegin", "begin", true},
                                            KillCase{"RewardDueHalf", "half", true},
                                            KillCase{"RewardDueSynced", "synced", true},
-                                           KillCase{"RewardDueRenamed", "renamed", true}),
+                                           KillCase{"RewardDueRenamed", "renamed", true},
+                                           KillCase{"FreshQueued", "queued", false, 150},
+                                           KillCase{"RewardDueQueued", "queued", true, 150}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run that ends while its writes wait in line (a slow disk, the run stopped after a few
+// seconds of play, the server's answer handled as the program closes) writes every one of them
+// before it exits: each write handed in is renamed into place.
+TEST(E2E, EndingARunWritesWhatIsStillInLine) {
+    TempDir writable("e2e-end-w"), pictures("e2e-end-pic");
+    GameServer server(GameServer::Mode::Good);
+    RunOptions o;
+    o.writable = writable.path;
+    o.pictures = pictures.path;
+    o.serverUrl = server.baseUrl();
+    o.env["LACEBLOOM_KILL_AT_WRITE"] = "trace";
+    o.env["LACEBLOOM_WRITE_DELAY_MS"] = "250";
+    o.extraArgs = {"--frames", "300"};
+    const GameRun run = runGame(o);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 3) << "the autoplay stops short of the end: " << run.output;
+    std::map<std::string, int> queued, renamed;
+    for (const Boundary& b : boundariesIn(run)) {
+        if (b.stage == "queued") ++queued[b.file];
+        if (b.stage == "renamed") ++renamed[b.file];
+    }
+    EXPECT_GE(queued["settings.txt"], 1);
+    EXPECT_EQ(renamed, queued);
+    std::map<std::string, std::string> settings;
+    EXPECT_TRUE(readSettings(writable.path / "settings.txt", settings));
+    // (The answer may come too late for this short run; when it came, it is kept.)
+    if (queued["ads.data"] > 0) {
+        EXPECT_EQ(readWhole(writable.path / "ads.data"), server.answer());
+    }
+}
 
 }  // namespace
 }  // namespace e2e

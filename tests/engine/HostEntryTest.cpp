@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/HostEntry.h"
 #include "engine/KeypadDispatcher.h"
+#include "engine/SettingsStore.h"
 #include "engine/TouchDispatcher.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -88,6 +95,43 @@ TEST_F(HostEntryTest, BackAndMenuKeysReachTheKeypad) {
     lb::Director::shared().getKeypadDispatcher().removeDelegate(&keys);
     EXPECT_EQ(1, keys.back);
     EXPECT_EQ(1, keys.menu);
+}
+
+// A slow disk: each write takes a while to begin.
+void slowWrite(const std::string&, lb::WriteStage stage) {
+    if (stage == lb::WriteStage::Begin) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
+
+// The host's pause (the activity in the background, the tab hidden) and quit come back only
+// once everything the game wrote is on the disk: what was handed to the writer, and what was
+// set since the last frame.
+TEST_F(HostEntryTest, PauseAndQuitReturnWithEveryWriteOnTheDisk) {
+    const struct {
+        const char* name;
+        void (*call)();
+    } cases[] = {{"pause", &lb::entry::pause}, {"quit", &lb::entry::quit}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = lbtest::makeTempDir();
+        lb::FileUtils::shared().setWritablePath(dir);
+        lb::SettingsStore& settings = lb::SettingsStore::shared();
+        settings.setFilePath(dir + "settings.txt");
+        lb::FileUtils::setWriteObserver(slowWrite);
+        lb::FileWriter::write(dir + "icon.png", std::string("picture"));
+        settings.setStringForKey("VelkoPrivacyPolicy", "true");
+        settings.save();
+        settings.setStringForKey("GameSessionCount", "1");  // not saved yet
+        c.call();
+        lb::FileUtils::setWriteObserver(nullptr);
+        EXPECT_EQ(lb::FileWriter::pendingCount(), 0u);
+        std::ifstream icon(dir + "icon.png");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(icon), {}), "picture");
+        std::ifstream file(dir + "settings.txt");
+        const std::string text(std::istreambuf_iterator<char>(file), {});
+        EXPECT_NE(text.find("VelkoPrivacyPolicy\ttrue\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("GameSessionCount\t1\n"), std::string::npos) << text;
+        lb::entry::resume();
+    }
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include <dirent.h>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "support/EngineFixture.h"
 
@@ -77,10 +81,14 @@ TEST_F(SettingsStoreTest, ATruncatedFileIsNotTakenForAComplete) {
 }
 
 TEST_F(SettingsStoreTest, AProcessKilledWhileFlushingNeverLeavesATornFile) {
-    // A child flushes a growing store in a loop; we kill it at random moments and check that
-    // every reload sees a complete store (old or new), never a broken one.
+    // A child flushes a growing store in a loop (waiting for each write, or handing each to the
+    // writer and going on, so that newer saves pile up behind the one being written); we kill
+    // it at random moments and check that every reload sees a complete store (old or new),
+    // never a broken one.
     const int kills = 40;
-    for (int round = 0; round < kills; ++round) {
+    for (int round = 0; round < 2 * kills; ++round) {
+        const bool waits = round < kills;
+        SCOPED_TRACE(waits ? "flush" : "save");
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -89,7 +97,8 @@ TEST_F(SettingsStoreTest, AProcessKilledWhileFlushingNeverLeavesATornFile) {
             for (int i = 0;; ++i) {
                 s.setIntegerForKey("counter", i);
                 s.setStringForKey("payload", std::string(static_cast<size_t>(1000 + i % 5000), 'x'));
-                s.flush();
+                if (waits) s.flush();
+                else s.save();
             }
         }
         usleep(static_cast<useconds_t>(2000 + (round * 7919) % 15000));
@@ -126,4 +135,40 @@ TEST_F(SettingsStoreTest, AReadOnlyFolderMakesFlushFailWithoutLosingTheValues) {
     chmod(writable_.c_str(), 0700);
 }
 
+// A save the disk refuses is not taken for done: the refusal is logged when the writer tells it,
+// the store counts as unsaved, and the next change is written once the disk takes it again.
+TEST_F(SettingsStoreTest, ASaveTheDiskRefusesIsLoggedAndTriedAgainAfterTheNextChange) {
+    std::vector<std::string> problems;
+    lb::setProblemSink([&problems](const std::string& line) { problems.push_back(line); });
+    const std::string blocked = writable_ + "blocked";
+    {
+        std::ofstream f(blocked);  // a plain file where the store's folder should be
+    }
+    SettingsStore& s = SettingsStore::shared();
+    s.setFilePath(blocked + "/settings.txt");
+    s.setIntegerForKey("k", 5);
+    s.save();
+    EXPECT_FALSE(s.isDirty());  // handed over
+    FileWriter::flush();
+    lb::setProblemSink(nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Settings could not be written to " + blocked + "/settings.txt"), std::string::npos);
+    EXPECT_TRUE(s.isDirty());
+    EXPECT_EQ(s.getIntegerForKey("k"), 5);
+    // Refused: not tried again every frame, only after the next change.
+    frame();
+    EXPECT_EQ(FileWriter::pendingCount(), 0u);
+    std::remove(blocked.c_str());
+    FileUtils::createDirectories(blocked);
+    frame();
+    FileWriter::flush();
+    EXPECT_FALSE(std::ifstream(blocked + "/settings.txt").good());
+    s.setIntegerForKey("k", 6);
+    frame();
+    FileWriter::flush();
+    s.reload();
+    EXPECT_EQ(s.getIntegerForKey("k"), 6);
+}
+
 }  // namespace
+

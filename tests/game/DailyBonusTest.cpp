@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <string>
 
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/HostEntry.h"
 #include "engine/SettingsStore.h"
 #include "support/GameFixture.h"
@@ -99,15 +101,17 @@ TEST_F(DailyBonusTest, ThreeDaysAwayGiveOneRewardAndTheNextIsDueADayLater) {
     EXPECT_EQ(stored("DLB_CCDefaults_Key_LastOpened"), std::to_string(now_));
 }
 
-// What the settings file held after each completed write of it.
+// What the settings file on the disk held after each completed write of it (told on the
+// writer's thread).
 std::vector<std::string>& settingsSnapshots() {
     static std::vector<std::string> snapshots;
     return snapshots;
 }
 
 void snapshotSettings(const std::string& path, lb::WriteStage stage) {
-    if (stage == lb::WriteStage::Renamed && path == lb::SettingsStore::shared().filePath())
-        settingsSnapshots().push_back(lb::FileUtils::shared().getStringFromFile(path));
+    if (stage != lb::WriteStage::Renamed || path != lb::SettingsStore::shared().filePath()) return;
+    std::ifstream in(path, std::ios::binary);
+    settingsSnapshots().push_back(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 // A process stopped after any write of the store must find the reward's time and its index
@@ -119,6 +123,7 @@ TEST_F(DailyBonusTest, ARewardsTimeAndIndexLandInOneWriteOfTheStore) {
     settingsSnapshots().clear();
     lb::FileUtils::setWriteObserver(snapshotSettings);
     const std::string sentence = bonus->checkDailyBonus();
+    lb::FileWriter::flush();
     lb::FileUtils::setWriteObserver(nullptr);
     ASSERT_FALSE(sentence.empty());
     ASSERT_FALSE(settingsSnapshots().empty());

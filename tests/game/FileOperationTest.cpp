@@ -9,6 +9,18 @@ namespace {
 
 using FileOperationTest = ServerClientFixture;
 
+// Saves and waits for the writer: whether the file was written, as its completion says.
+bool saveAndWait(const std::string& text) {
+    bool written = false, told = false;
+    FileOperation::saveToFile(text, [&](bool ok) {
+        written = ok;
+        told = true;
+    });
+    lb::FileWriter::flush();
+    EXPECT_TRUE(told);
+    return written;
+}
+
 TEST_F(FileOperationTest, ReadsTheCacheElseTheDefaultElseNothing) {
     const std::string packaged =
         readWhole(fs::path(LACEBLOOM_RESOURCE_ROOT) / "Images" / "SampleJson.txt");
@@ -28,9 +40,9 @@ TEST_F(FileOperationTest, ReadsTheCacheElseTheDefaultElseNothing) {
 
 TEST_F(FileOperationTest, SaveReplacesTheWholeFileAndLeavesNothingElse) {
     const std::string longer(10000, 'x');
-    ASSERT_TRUE(FileOperation::saveToFile(longer));
+    ASSERT_TRUE(saveAndWait(longer));
     const std::string body = "{\"a\":\"\xc3\xa9\"}\n";
-    ASSERT_TRUE(FileOperation::saveToFile(body));
+    ASSERT_TRUE(saveAndWait(body));
     EXPECT_EQ(readWhole(cacheFile()), body);
     EXPECT_EQ(filesLeft(), std::vector<std::string>{"ads.data"});
 }
@@ -40,7 +52,7 @@ TEST_F(FileOperationTest, SaveIntoAnUnwritablePlaceFailsAndKeepsTheOldAnswer) {
     // The writable folder's place is taken by a plain file, so nothing can be created in it.
     writeWhole(writable / "blocker", "");
     lb::FileUtils::shared().setWritablePath((writable / "blocker").string());
-    EXPECT_FALSE(FileOperation::saveToFile("new"));
+    EXPECT_FALSE(saveAndWait("new"));
     EXPECT_TRUE(logged("can not create file " + (writable / "blocker" / "ads.data").string()));
     lb::FileUtils::shared().setWritablePath(writable.string());
     EXPECT_EQ(readWhole(cacheFile()), "old");

@@ -31,6 +31,7 @@
 #include "engine/Dictionary.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/HostRegistry.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -99,6 +100,8 @@ inline void pumpHttp() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     lb::Director::shared().drainMainThreadQueue();
+    // The saved answer and the icons on the disk, their completions told.
+    lb::FileWriter::flush();
     ASSERT_EQ(lb::HttpClient::shared().getPendingCount(), 0u) << "HTTP requests never answered";
     ASSERT_EQ(lb::BackgroundWork::pendingCount(), 0u) << "icons never re-encoded";
 }

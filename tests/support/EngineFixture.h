@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/Object.h"
 #include "engine/SettingsStore.h"
 #include "engine/TouchDispatcher.h"
@@ -37,6 +38,8 @@ protected:
         lb::SettingsStore::shared().setFilePath(writable_ + "settings.txt");
     }
     void TearDown() override {
+        // Nothing of this test's is still being written when the next one starts.
+        lb::FileWriter::flush();
         lb::Director::shared().reset();
         lb::AutoreleasePool::shared().drain();
     }

@@ -7,10 +7,12 @@
 
 namespace lb {
 
-// The points an atomic write passes, in order: before anything is created, half of the data in
+// The points a write passes, in order: handed to the file writer (FileWriter; on the thread that
+// hands it in), then, for each atomic write, before anything is created, half of the data in
 // the temporary file, all of it synced (not yet in place), renamed into place.
-enum class WriteStage { Begin, HalfWritten, Synced, Renamed };
-// Told of every stage of every atomic write (test programs stop the process there).
+enum class WriteStage { Queued, Begin, HalfWritten, Synced, Renamed };
+// Told of every stage of every write, on the thread where it happens (test programs stop the
+// process there).
 using WriteObserver = void (*)(const std::string& path, WriteStage stage);
 
 // Where files are: the packaged resources (root, with the resource folder "Images" searched
@@ -30,6 +32,7 @@ public:
     // root/<resource folder>/ first, then under root/. When neither exists the first candidate
     // is returned (so messages name the expected place).
     std::string fullPathForFilename(const std::string& path) const;
+    // A file with a write on its way (FileWriter) exists, and reads as that write's bytes.
     bool isFileExist(const std::string& path) const;
     // Whole file, resolved as above; false when it cannot be read or holds more than maxBytes.
     bool getFileData(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX) const;
@@ -40,10 +43,12 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 
-    // Writes a file atomically: a new temporary file of a random name beside it (created
-    // exclusively, never through a link), synced, then renamed over the file; false on any
-    // failure, with the temporary file removed. Temporaries that a killed process left beside
-    // the file are removed after a successful write.
+    // Writes a file atomically, now, on the calling thread: a new temporary file of a random
+    // name beside it (created exclusively, never through a link), synced, then renamed over the
+    // file; false on any failure, with the temporary file removed. Temporaries that a killed
+    // process left beside the file are removed after a successful write. The game's own files
+    // go through FileWriter instead, which does this away from the game's thread; this is for
+    // files nothing else writes (a saved frame) and for the writer itself.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
     // Null (the default) for none.
     static void setWriteObserver(WriteObserver observer);

@@ -26,9 +26,12 @@ void render();
 // 0 when it is unset or not a positive number.
 double fixedFrameStep();
 
-// The activity went to the background / came back.
+// The activity went to the background / came back. pause() returns once every file the game
+// has written is on the disk.
 void pause();
 void resume();
+// The program is about to end: returns once every file the game has written is on the disk.
+void quit();
 
 // Touches in the host's pixels, origin at the top-left.
 void touchesBegin(int id, float x, float y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,10 +26,15 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void removeKey(const std::string& key);
 
-    // Writes the store to disk; false (and a log line) when the disk refused.
+    // Hands the store as it is now to the file writer (FileWriter) and returns at once: one
+    // atomic write of every value. A write the disk refuses is logged when it comes back, and
+    // the store counts as unsaved again (written after the next change).
+    void save();
+    // Writes the store and waits for it (after every write handed in before); false (and a log
+    // line) when the disk refused.
     bool flush();
-    // Writes only if something changed since the last write (the director calls it after
-    // every frame, so nothing set is lost for long).
+    // Saves only if something changed since the last save (the director calls it after every
+    // frame, so nothing set is lost for long).
     void flushIfDirty();
     bool isDirty() const { return dirty_; }
 
@@ -43,12 +49,14 @@ private:
     void ensureLoaded();
     void load();
     void set(const std::string& key, const std::string& value);
+    void handOver(bool* written);
 
     std::map<std::string, std::string> values_;
     std::string path_;
     bool loaded_ = false;
     bool dirty_ = false;
     bool flushFailed_ = false;  // last write failed and nothing changed since
+    uint64_t saves_ = 0;        // writes handed over: only the newest one's outcome counts
 };
 
 }  // namespace lb

@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <random>
 
+#include "core/WriteStages.h"
+#include "engine/FileWriter.h"
 #include "engine/FrameTimers.h"
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
@@ -58,13 +62,20 @@ std::string FileUtils::fullPathForFilename(const std::string& path) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    return regularFileExists(fullPathForFilename(path));
+    const std::string full = fullPathForFilename(path);
+    return FileWriter::pendingBytes(full, nullptr) || regularFileExists(full);
 }
 
 bool FileUtils::getFileData(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) const {
     FrameTimers::Scope timer("file read");
     out.clear();
     std::string full = fullPathForFilename(path);
+    // A file the game has just written may still be on its way to the disk: its newest bytes.
+    if (FileWriter::pendingBytes(full, &out)) {
+        if (out.size() <= maxBytes) return true;
+        out.clear();
+        return false;
+    }
     FILE* f = std::fopen(full.c_str(), "rb");
     if (!f) return false;
     uint8_t buf[65536];
@@ -122,27 +133,25 @@ bool FileUtils::createDirectories(const std::string& dir) {
 
 namespace {
 
-WriteObserver& writeObserver() {
-    static WriteObserver observer = nullptr;
-    return observer;
-}
+// Atomic writes run on the file writer's thread, which writes what is left in line while the
+// process ends: what they use lives at namespace scope, made before and destroyed after any
+// function's static (the writer is one).
+std::atomic<WriteObserver> gWriteObserver{nullptr};
+std::random_device gRandomDevice;
+std::mutex gRandomMutex;
+std::function<std::string()> gTempSuffixSource;
 
 void observe(const std::string& path, WriteStage stage) {
-    if (WriteObserver observer = writeObserver()) observer(path, stage);
+    if (WriteObserver observer = gWriteObserver.load()) observer(path, stage);
 }
 
 // Six letters and digits from the system's random source: a name nobody can plant in advance.
 std::string randomSuffix() {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::random_device device;
+    std::lock_guard<std::mutex> lock(gRandomMutex);
     std::string out(6, 'x');
-    for (char& c : out) c = kAlphabet[device() % (sizeof kAlphabet - 1)];
+    for (char& c : out) c = kAlphabet[gRandomDevice() % (sizeof kAlphabet - 1)];
     return out;
-}
-
-std::function<std::string()>& tempSuffixSource() {
-    static std::function<std::string()> source;
-    return source;
 }
 
 bool writeAll(int fd, const char* p, size_t left) {
@@ -183,10 +192,12 @@ void removeLeftoverTemporaries(const std::string& path) {
 
 }  // namespace
 
-void FileUtils::setWriteObserver(WriteObserver observer) { writeObserver() = observer; }
+void detail::observeWrite(const std::string& path, WriteStage stage) { observe(path, stage); }
+
+void FileUtils::setWriteObserver(WriteObserver observer) { gWriteObserver = observer; }
 
 void FileUtils::setTemporarySuffixSourceForTesting(std::function<std::string()> source) {
-    tempSuffixSource() = std::move(source);
+    gTempSuffixSource = std::move(source);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
@@ -198,7 +209,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tmp = path + ".tmp-" + (tempSuffixSource() ? tempSuffixSource()() : randomSuffix());
+        tmp = path + ".tmp-" + (gTempSuffixSource ? gTempSuffixSource() : randomSuffix());
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) return false;
     }

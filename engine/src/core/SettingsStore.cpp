@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/Log.h"
 
 namespace lb {
@@ -106,13 +108,10 @@ void SettingsStore::ensureLoaded() {
 
 void SettingsStore::load() {
     std::string path = filePath();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;  // first start
-    std::string text;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
+    // (A save still on its way reads as what it will write.)
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::shared().getFileData(path, bytes)) return;  // first start
+    const std::string text(bytes.begin(), bytes.end());
     if (parse(text, values_)) return;
     values_.clear();
     std::string aside = path + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -177,26 +176,41 @@ void SettingsStore::removeKey(const std::string& key) {
     if (values_.erase(key)) dirty_ = true;
 }
 
-bool SettingsStore::flush() {
+void SettingsStore::handOver(bool* written) {
     ensureLoaded();
     std::string text = std::string(kMagic) + "\n";
     for (const auto& kv : values_) text += escape(kv.first) + "\t" + escape(kv.second) + "\n";
     text += "end\t" + std::to_string(values_.size()) + "\n";
-    std::string path = filePath();
+    const std::string path = filePath();
     FileUtils::createDirectories(path.substr(0, path.find_last_of('/')));
-    if (!FileUtils::writeFileAtomically(path, text.data(), text.size())) {
-        logProblem("Settings could not be written to %s", path.c_str());
-        flushFailed_ = true;
-        return false;
-    }
     dirty_ = false;
-    flushFailed_ = false;
-    return true;
+    const uint64_t save = ++saves_;
+    FileWriter::write(path, text, [this, save, path, written](bool ok) {
+        if (written) *written = ok;
+        if (ok) {
+            if (save == saves_) flushFailed_ = false;
+            return;
+        }
+        logProblem("Settings could not be written to %s", path.c_str());
+        // A newer save is on its way (or done) with these values and more: it decides.
+        if (save != saves_ || path != path_) return;
+        dirty_ = true;
+        flushFailed_ = true;
+    });
+}
+
+void SettingsStore::save() { handOver(nullptr); }
+
+bool SettingsStore::flush() {
+    bool written = false;
+    handOver(&written);
+    FileWriter::flush();
+    return written;
 }
 
 void SettingsStore::flushIfDirty() {
     // A disk that refused stays refused for a while: try again only after the next change.
-    if (dirty_ && !flushFailed_) flush();
+    if (dirty_ && !flushFailed_) save();
 }
 
 }  // namespace lb

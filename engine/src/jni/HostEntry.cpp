@@ -8,6 +8,8 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
+#include "engine/SettingsStore.h"
 
 namespace lb::entry {
 
@@ -56,9 +58,23 @@ void render() {
     director.mainLoop(static_cast<float>(dt));
 }
 
+namespace {
+
+// Every change the game made lands on the disk: a process in the background may be ended
+// without another word.
+void saveEverything() {
+    SettingsStore::shared().flushIfDirty();
+    FileWriter::flush();
+}
+
+}  // namespace
+
 void pause() {
     if (Application* app = Application::shared()) app->applicationDidEnterBackground();
+    saveEverything();
 }
+
+void quit() { saveEverything(); }
 
 void resume() {
     // The time spent in the background is not game time.

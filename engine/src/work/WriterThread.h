@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+namespace lb::detail {
+
+// The file writer's own thread, where the platform has threads (a build-time choice).
+class WriterThread {
+public:
+    // Runs `loop` on a new thread; false where there are none (the writer then writes on the
+    // thread that hands a write in).
+    bool start(std::function<void()> loop);
+    // Waits for the loop to return.
+    void join();
+    // In a child made by fork() the thread does not exist: drop it without joining.
+    void forget();
+    // Where there are threads, the three are called around every fork() (pthread_atfork).
+    static void watchForks(void (*before)(), void (*inParent)(), void (*inChild)());
+
+private:
+    void* thread_ = nullptr;
+};
+
+}  // namespace lb::detail
