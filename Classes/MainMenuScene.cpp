@@ -45,19 +45,28 @@ bool MainMenuScene::init() {
 
     std::string reward = DailyBonus::dailyLoginBouns()->checkDailyBonus();
     if (!reward.empty()) {
-        scheduleReminder();
         disableTouches();
-        Size win = Director::shared().getWinSize();
-        DailyBonusMessage* message = DailyBonusMessage::create(this, reward, &MainMenuScene::enableTouches);
-        message->setIgnoreAnchorPointForPosition(false);
-        message->setPosition(Point(win.width / 2, win.height / 2));
-        addChild(message, 103);
+        // The reward is told once it is kept (a few milliseconds): a game ended before that
+        // finds it again at the next start, never lost.
+        WeakRef<MainMenuScene> self(this);
+        SettingsStore::shared().whenSaved([self, reward] {
+            if (MainMenuScene* menu = self.get()) menu->showReward(reward);
+        });
     } else if (!GameManager::sharedGameManager()->checkAfterFisrtSession()) {
         scheduleReminder();
     }
     showPrivacyPolicy();
     runAction(Sequence::create({FadeTo::create(1.5f, 255), CallFunc::create(this, &MainMenuScene::AdsDelayCallback)}));
     return true;
+}
+
+void MainMenuScene::showReward(const std::string& reward) {
+    scheduleReminder();
+    Size win = Director::shared().getWinSize();
+    DailyBonusMessage* message = DailyBonusMessage::create(this, reward, &MainMenuScene::enableTouches);
+    message->setIgnoreAnchorPointForPosition(false);
+    message->setPosition(Point(win.width / 2, win.height / 2));
+    addChild(message, 103);
 }
 
 void MainMenuScene::scheduleReminder() {

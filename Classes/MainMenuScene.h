@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/MenuItemImage.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -43,6 +45,8 @@ protected:
     MainMenuScene() = default;
     lb::WeakRef<ExitDialog> exitDialog;  // the dialog the back key opened, while it lives
     void scheduleReminder();
+    // The day's reward message over the menu (its unlock already kept), and the reminder.
+    void showReward(const std::string& reward);
     void removePrivacyPolicyLayer();
     void playClicked(lb::Object*) { buttonPlayCallbacks(); }
     void dailyBonusClicked(lb::Object*) { buttonDailyBonusCallBack(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/FileWriter.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -168,6 +169,9 @@ bool settled() {
     lb::Director& director = lb::Director::shared();
     lb::Scene* scene = director.getRunningScene();
     if (!scene || director.getNextScene() || dynamic_cast<lb::TransitionScene*>(scene)) return false;
+    // A write on its way may still change the screen when it lands (the day's reward is shown
+    // once it is kept).
+    if (lb::FileWriter::pendingCount() > 0) return false;
     bool moving = false;
     auto walk = [&moving](auto& self, const Node* node) -> void {
         if (moving) return;

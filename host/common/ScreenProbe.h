@@ -43,8 +43,9 @@ bool shown(const lb::Node* node);
 std::vector<lb::MenuItem*> liveControls(lb::Node* root);
 
 // The screen is at rest: no transition between scenes, and no node of the running scene in
-// the middle of an action that ends by itself (a slide, a zoom, a spin, a fade, a timed wait);
-// endless idle animations (wobbles, pulses, nudges) do not count.
+// the middle of an action that ends by itself (a slide, a zoom, a spin, a fade, a timed wait),
+// no file write whose completion is still to come; endless idle animations (wobbles, pulses,
+// nudges) do not count.
 bool settled();
 
 }  // namespace hostkit

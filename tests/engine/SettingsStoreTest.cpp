@@ -170,5 +170,28 @@ TEST_F(SettingsStoreTest, ASaveTheDiskRefusesIsLoggedAndTriedAgainAfterTheNextCh
     EXPECT_EQ(s.getIntegerForKey("k"), 6);
 }
 
+// What must not be told before it is kept waits for the saves on their way, whatever their
+// outcome, and nothing else.
+TEST_F(SettingsStoreTest, WhenSavedWaitsForTheSavesOnTheirWay) {
+    SettingsStore& s = SettingsStore::shared();
+    int told = 0;
+    s.whenSaved([&told] { ++told; });
+    EXPECT_EQ(told, 1) << "nothing on its way: at once";
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "written");
+        if (refused) {
+            std::ofstream(writable_ + "blocked");  // a file where the store's folder must be
+            s.setFilePath(writable_ + "blocked/settings.txt");
+        }
+        told = 0;
+        s.setIntegerForKey("UnlockIndex", refused ? 2 : 1);
+        s.save();
+        s.whenSaved([&told] { ++told; });
+        EXPECT_EQ(told, 0);
+        FileWriter::flush();
+        EXPECT_EQ(told, 1);
+    }
+}
+
 }  // namespace
 

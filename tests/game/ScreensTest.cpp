@@ -7,6 +7,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/FileWriter.h"
 #include "engine/HostRegistry.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -276,9 +277,17 @@ TEST_F(ScreensTest, MainMenuWithARewardDueShowsTheMessageWithButtonsOffUntilItCl
     now_ = kInstall + kDay;
     host::HostRegistry::shared().clearCalls();
     auto* m = show<MainMenuScene>(MainMenuScene::scene());
-    DailyBonusMessage* message = nullptr;
-    for (const auto& c : m->getChildren())
-        if (auto* d = dynamic_cast<DailyBonusMessage*>(c.get())) message = d;
+    auto findMessage = [m] {
+        DailyBonusMessage* found = nullptr;
+        for (const auto& c : m->getChildren())
+            if (auto* d = dynamic_cast<DailyBonusMessage*>(c.get())) found = d;
+        return found;
+    };
+    // The message waits until the unlock is on the disk; the buttons are off meanwhile.
+    ASSERT_NE(GameManager::sharedGameManager()->mainMenuButtons.get(), nullptr);
+    EXPECT_FALSE(GameManager::sharedGameManager()->mainMenuButtons->isEnabled());
+    FileWriter::flush();
+    DailyBonusMessage* message = findMessage();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->getZOrder(), 103);
     EXPECT_EQ(message->message.rfind("You have unlocked \n a Purse.", 0), 0u);

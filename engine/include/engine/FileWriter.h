@@ -36,7 +36,8 @@ public:
     // exit).
     static void flush();
 
-    // Writes handed in and not finished yet.
+    // Writes handed in whose completions have not been told yet (a write replaced by a newer
+    // one counts no more).
     static size_t pendingCount();
 
     // Whether a newer write replaces a waiting one of the same file (on by default). Off, every

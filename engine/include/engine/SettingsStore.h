@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lb {
 
@@ -36,6 +39,9 @@ public:
     // Saves only if something changed since the last save (the director calls it after every
     // frame, so nothing set is lost for long).
     void flushIfDirty();
+    // Runs `then` (main thread) once every save handed over so far has been written or
+    // refused; at once when none is on its way. (What must not be told before it is kept.)
+    void whenSaved(std::function<void()> then);
     bool isDirty() const { return dirty_; }
 
     // The file (default: "settings.txt" in the writable folder). Setting it re-reads the store.
@@ -50,6 +56,7 @@ private:
     void load();
     void set(const std::string& key, const std::string& value);
     void handOver(bool* written);
+    void saveCameBack(uint64_t save);
 
     std::map<std::string, std::string> values_;
     std::string path_;
@@ -57,6 +64,8 @@ private:
     bool dirty_ = false;
     bool flushFailed_ = false;  // last write failed and nothing changed since
     uint64_t saves_ = 0;        // writes handed over: only the newest one's outcome counts
+    uint64_t told_ = 0;         // the newest of them whose outcome came back
+    std::vector<std::pair<uint64_t, std::function<void()>>> waiting_;  // whenSaved, by save
 };
 
 }  // namespace lb

@@ -100,7 +100,7 @@ public:
 
     size_t pendingCount() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return queue_.size() + (current_ ? 1 : 0);
+        return queue_.size() + (current_ ? 1 : 0) + finished_.size();
     }
 
     void setCoalescing(bool on) {

@@ -189,14 +189,39 @@ void SettingsStore::handOver(bool* written) {
         if (written) *written = ok;
         if (ok) {
             if (save == saves_) flushFailed_ = false;
-            return;
+        } else {
+            logProblem("Settings could not be written to %s", path.c_str());
+            // A newer save on its way (or done) holds these values and more: that one decides.
+            if (save == saves_ && path == path_) {
+                dirty_ = true;
+                flushFailed_ = true;
+            }
         }
-        logProblem("Settings could not be written to %s", path.c_str());
-        // A newer save is on its way (or done) with these values and more: it decides.
-        if (save != saves_ || path != path_) return;
-        dirty_ = true;
-        flushFailed_ = true;
+        saveCameBack(save);
     });
+}
+
+void SettingsStore::saveCameBack(uint64_t save) {
+    if (save > told_) told_ = save;
+    std::vector<std::function<void()>> ready;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->first > told_) {
+            ++it;
+            continue;
+        }
+        ready.push_back(std::move(it->second));
+        it = waiting_.erase(it);
+    }
+    for (auto& then : ready) then();
+}
+
+void SettingsStore::whenSaved(std::function<void()> then) {
+    if (!then) return;
+    if (told_ >= saves_) {
+        then();
+        return;
+    }
+    waiting_.emplace_back(saves_, std::move(then));
 }
 
 void SettingsStore::save() { handOver(nullptr); }
