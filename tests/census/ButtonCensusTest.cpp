@@ -32,6 +32,7 @@
 #include "engine/Array.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/HostEntry.h"
 #include "engine/HostRegistry.h"
 #include "engine/Label.h"
@@ -97,7 +98,12 @@ void frames(double seconds) {
 
 // Frames until the screen is at rest (at most `limit` seconds).
 void settle(double limit = 12) {
-    for (int i = 0; i < static_cast<int>(limit * 60) && !hostkit::settled(); ++i) frame();
+    for (int i = 0; i < static_cast<int>(limit * 60) && !hostkit::settled(); ++i) {
+        // These frames run far faster than the disk: a write on its way (the day's reward,
+        // shown once it is kept) is waited for.
+        if (lb::FileWriter::pendingCount() > 0) lb::FileWriter::flush();
+        frame();
+    }
     frames(0.1);
 }
 

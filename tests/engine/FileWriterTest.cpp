@@ -16,6 +16,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FileWriter.h"
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
 #include "support/EngineFixture.h"
 
 using namespace lb;
@@ -113,6 +115,18 @@ TEST_F(FileWriterTest, ReadsSeeTheNewestBytesWhileTheWriteIsOnItsWay) {
     EXPECT_EQ(onDisk(path("settings.txt")), "second");
     EXPECT_EQ(onDisk(path("icon.png")), "picture");
     EXPECT_EQ(FileUtils::shared().getStringFromFile(path("settings.txt")), "second");
+}
+
+// A picture the game has just written (a downloaded icon) loads from its bytes on their way.
+TEST_F(FileWriterTest, APictureOnItsWayLoadsAsTheWrittenOne) {
+    const std::string png = onDisk(std::string(LACEBLOOM_TEST_RESOURCES) + "/server/icon_rgba.png");
+    ASSERT_FALSE(png.empty());
+    holdTheWriter();
+    FileWriter::write(path("Good.png"), png);
+    Ref<Texture2D> texture(Texture2D::createWithFile(path("Good.png")));
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), 8);
+    EXPECT_FALSE(std::filesystem::exists(path("Good.png")));
 }
 
 TEST_F(FileWriterTest, WritesLandInTheOrderGivenAndANewerOneReplacesAWaitingOne) {

@@ -9,6 +9,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FileWriter.h"
 #include "engine/FrameTimers.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -32,6 +33,8 @@ namespace {
 // The start of a picture file, enough for its size (the whole file when the size comes later,
 // as in a TIFF whose directory is at the end). False when the file cannot be read.
 bool readHeader(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+    // A picture the game has just written (an icon) may still be on its way to the disk.
+    if (FileWriter::pendingBytes(fullPath, &bytes)) return true;
     std::FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (!f) return false;
     uint8_t buffer[4096];

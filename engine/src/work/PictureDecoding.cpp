@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/FileWriter.h"
 #include "work/WorkerPool.h"
 
 namespace lb::detail {
@@ -28,6 +29,9 @@ protected:
 
 private:
     bool readWhole(std::vector<uint8_t>& bytes) const {
+        // (The bytes of a write still on its way, else the file: the write leaves the line only
+        // once the file is in place.)
+        if (FileWriter::pendingBytes(path, &bytes)) return true;
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (!f) return false;
         uint8_t buffer[65536];
