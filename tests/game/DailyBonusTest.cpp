@@ -119,6 +119,7 @@ void snapshotSettings(const std::string& path, lb::WriteStage stage) {
 // would grant the next one at once.
 TEST_F(DailyBonusTest, ARewardsTimeAndIndexLandInOneWriteOfTheStore) {
     DailyBonus* bonus = startProcess();
+    lb::FileWriter::flush();  // the start's own saves are not this test's
     now_ = kStart + kDay;
     settingsSnapshots().clear();
     lb::FileUtils::setWriteObserver(snapshotSettings);
