@@ -20,10 +20,11 @@
 // naive and of the optimised bare drawing (BareReplay.h: the same quads drawn right after, in
 // alternating order), the engine's ratio to each; the 95th percentile of the engine's frames
 // beside the optimised drawing's (a busy moment: particles running, the grid sliding in), the
-// quads of that frame, the costliest frame; and how far each bare drawing's pixels were from
-// the game's frame on every 16th frame (drawn for that alone, untimed): the largest channel
-// difference / the share of pixels off by more than 2. Times are wall-clock on a shared machine:
-// the ratio is the figure.
+// quads of that frame, the costliest frame, the mean quads and SDL draw calls of the engine's
+// frames (on GL draws of one texture, blend mode and clip go as one call); and how far each bare
+// drawing's pixels were from the game's frame on every 16th frame (drawn for that alone,
+// untimed): the largest channel difference / the share of pixels off by more than 2. Times are
+// wall-clock on a shared machine: the ratio is the figure.
 // The update pass: touch handling and update (drawing off) per frame: mean of the update,
 // 95th percentile and worst of both together, the longest touch handling (the game's own: a tap
 // that leaves a screen builds the next one right there; the autoplay's looking for what to
@@ -73,6 +74,7 @@
 #include "engine/TransitionScene.h"
 #include "engine/Texture2D.h"
 #include "BareReplay.h"
+#include "sdl/SdlRenderer.h"
 
 using namespace lb;
 
@@ -87,6 +89,7 @@ struct FrameCost {
     long quads = 0;
     int writes = 0;         // files the game wrote (or handed to its writer) during the frame
     double writeMs = 0;     // what those writes cost the game's thread itself
+    long calls = 0;  // the SDL draw calls the engine made for it
 };
 
 // The game's file writes seen from its own thread: each handed to the file writer counts (its
@@ -394,6 +397,7 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         cost.quads = recorder.quads;
         cost.writes = gWrites.writes;
         cost.writeMs = gWrites.ms;
+        cost.calls = static_cast<long>(static_cast<detail::SdlRenderer&>(display->getRenderer()).drawCalls());
         if (replayFrames) {
             optimised.prepare(recorder);
             if (check) {
@@ -472,9 +476,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                  autoplay.finished() ? "" : " (the play did not finish)", display->getDriverName().c_str(),
                  window ? " in a window, vsync off" : ", headless");
     if (draw) {
-        std::fprintf(out, "  %-20s %6s %9s %8s %8s %6s %6s | %7s %7s %6s %5s | %7s | %-11s %-11s\n", "screen",
-                     "frames", "engine_ms", "naive_ms", "opt_ms", "/naive", "/opt", "p95_ms", "opt_p95", "/opt",
-                     "quads", "max_ms", "px naive", "px opt");
+        std::fprintf(out, "  %-20s %6s %9s %8s %8s %6s %6s | %7s %7s %6s %5s | %7s | %6s %6s | %-11s %-11s\n",
+                     "screen", "frames", "engine_ms", "naive_ms", "opt_ms", "/naive", "/opt", "p95_ms", "opt_p95", "/opt",
+                     "quads", "max_ms", "quads", "calls", "px naive", "px opt");
     } else {
         std::fprintf(out, "  %-20s %6s %9s %8s %8s %8s %8s\n", "screen", "frames", "update_ms", "p95_ms", "max_ms",
                      "input_ms", "over_1ms");
@@ -490,10 +494,13 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
             char naivePx[32], optPx[32];
             std::snprintf(naivePx, sizeof naivePx, "%d/%.2f%%", c.naivePixels.maxDelta, c.naivePixels.offPercent());
             std::snprintf(optPx, sizeof optPx, "%d/%.2f%%", c.optimisedPixels.maxDelta, c.optimisedPixels.offPercent());
-            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %6.2f %6.2f | %7.3f %7.3f %6.2f %5ld | %7.3f | %-11s %-11s\n",
+            long quads = 0, calls = 0;
+            for (const FrameCost& f : c.frames) quads += f.quads, calls += f.calls;
+            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %6.2f %6.2f | %7.3f %7.3f %6.2f %5ld | %7.3f | %6.1f %6.1f | %-11s %-11s\n",
                          screen.c_str(), c.frames.size(), engine / n, naive / n, opt / n, naive > 0 ? engine / naive : 0,
                          opt > 0 ? engine / opt : 0, p95, optP95, optP95 > 0 ? p95 / optP95 : 0, c.quadsAtP95(),
-                         c.worst(&FrameCost::engine), naivePx, optPx);
+                         c.worst(&FrameCost::engine), static_cast<double>(quads) / n, static_cast<double>(calls) / n,
+                         naivePx, optPx);
             // For the parent's medians over runs.
             std::fprintf(out, "row\t%s\t%.4f\t%.4f\t%.4f\t%.4f\t%.4f\n", screen.c_str(), engine / n, naive / n, opt / n,
                          p95, optP95);

@@ -8,6 +8,7 @@
 #include "engine/Display.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "support/BatchCases.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -71,5 +72,23 @@ TEST_P(WindowedDisplay, FrameReadsBackUntilShownUnlessKept) {
 
 INSTANTIATE_TEST_SUITE_P(Window, WindowedDisplay, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kept" : "StraightToTheWindow"; });
+
+// On GL draws are held in batches: the frames come out the same, in fewer calls, split
+// wherever another texture, blend mode or clip comes between draws that overlap it.
+TEST(WindowedBatches, MergeOnlyWhatMayBeMergedAndDrawTheSameFrame) {
+    lb::Director::shared().reset();
+    lb::Director::shared().setFrameSize(120, 80);
+    lb::DisplayOptions options;
+    options.width = 120;
+    options.height = 80;
+    options.vsync = false;
+    options.installIntoDirector = false;
+    std::unique_ptr<lb::Display> display = lb::Display::open(options);
+    if (!display) GTEST_SKIP() << "no window can be opened here";
+    if (display->getDriverName() == "software") GTEST_SKIP() << "no GL renderer here";
+    auto& renderer = static_cast<lb::detail::SdlRenderer&>(display->getRenderer());
+    EXPECT_TRUE(renderer.batching());
+    lbtest::checkBatchCases(renderer, false);
+}
 
 }  // namespace

@@ -163,6 +163,7 @@ Size Texture2D::getContentSize() const {
 void Texture2D::destroyDeviceTexture() {
     // A texture of an earlier context went away with that context.
     if (texture_ && contextGeneration_ == detail::currentSdlGeneration()) {
+        detail::flushHeldDrawing();  // draws of it the renderer still holds
         SDL_DestroyTexture(texture_);
     }
     texture_ = nullptr;
@@ -311,6 +312,7 @@ bool Texture2D::releasePixelsForCopies() {
     if (keepPixels_ || released_ || path_.empty() || kept_ || decoding_ || !texture_ ||
         contextGeneration_ != detail::currentSdlGeneration())
         return false;
+    detail::flushHeldDrawing();
     SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     released_ = true;
@@ -319,14 +321,18 @@ bool Texture2D::releasePixelsForCopies() {
 
 void Texture2D::setAntiAliasTexParameters() {
     antiAlias_ = true;
-    if (texture_ && contextGeneration_ == detail::currentSdlGeneration())
+    if (texture_ && contextGeneration_ == detail::currentSdlGeneration()) {
+        detail::flushHeldDrawing();  // held draws keep the sampling they were asked with
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
 }
 
 void Texture2D::setAliasTexParameters() {
     antiAlias_ = false;
-    if (texture_ && contextGeneration_ == detail::currentSdlGeneration())
+    if (texture_ && contextGeneration_ == detail::currentSdlGeneration()) {
+        detail::flushHeldDrawing();
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
 }
 
 }  // namespace lb

@@ -148,6 +148,7 @@ bool Display::createRenderer() {
 
 void Display::destroyRenderer() {
     if (!sdl_) return;
+    if (renderer_) renderer_->discardHeld();  // its textures go with the renderer
     if (detail::currentSdlRenderer() == sdl_) detail::setCurrentSdlRenderer(nullptr);
     target_ = nullptr;  // goes with the renderer
     SDL_DestroyRenderer(sdl_);

@@ -24,6 +24,10 @@ SDL_Renderer* currentSdlRenderer();
 unsigned currentSdlGeneration();
 void setCurrentSdlRenderer(SDL_Renderer* renderer);
 
+// Sends the draws every renderer on the current context holds to SDL: called before a texture
+// they may use is changed or destroyed.
+void flushHeldDrawing();
+
 // Initialises the SDL_image decoders once (PNG, JPEG, TIFF).
 bool initImageDecoders();
 // Initialises SDL_ttf once.

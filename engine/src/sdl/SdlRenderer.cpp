@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/Texture2D.h"
+#include "sdl/SdlContext.h"
 #include "sdl/TexelOverflow.h"
 #include "sdl/UprightQuad.h"
 
@@ -31,7 +32,19 @@ int wholePixels(float f) {
     return nearInt(f, n) ? n : static_cast<int>(f);
 }
 
+// The renderers alive, for flushHeldDrawing (all on the game thread).
+std::vector<SdlRenderer*>& liveRenderers() {
+    static std::vector<SdlRenderer*> live;
+    return live;
+}
+
 }  // namespace
+
+void flushHeldDrawing() {
+    SDL_Renderer* current = currentSdlRenderer();
+    for (SdlRenderer* r : liveRenderers())
+        if (r->sdl() == current) r->flush();
+}
 
 SDL_BlendMode toSdlBlend(BlendMode mode) {
     switch (mode) {
@@ -48,6 +61,110 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height)
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
                 std::strcmp(info.name, "software") == 0 &&
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    batching_ = !(info.name && std::strcmp(info.name, "software") == 0);
+    liveRenderers().push_back(this);
+}
+
+SdlRenderer::~SdlRenderer() {
+    auto& live = liveRenderers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void SdlRenderer::setBatching(bool on) {
+    if (!on) flush();
+    batching_ = on;
+    applyClip();
+}
+
+void SdlRenderer::hold(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v,
+                       int count, const int* indices, int indexCount) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    // Nothing outside the clip is touched.
+    const SDL_Rect in = view();
+    x0 = std::max(x0, static_cast<float>(in.x)), x1 = std::min(x1, static_cast<float>(in.x + in.w));
+    y0 = std::max(y0, static_cast<float>(in.y)), y1 = std::min(y1, static_cast<float>(in.y + in.h));
+    const bool clipped = !clips_.empty();
+    const SDL_Rect clip = clipped ? clips_.back() : SDL_Rect{0, 0, 0, 0};
+    Batch* into = nullptr;
+    for (size_t i = held_, looked = 0; i-- > 0 && looked < kBatchLookBack; ++looked) {
+        Batch& b = batches_[i];
+        if (b.texture == texture && b.blend == blend && b.clipped == clipped &&
+            (!clipped || SDL_RectEquals(&b.clip, &clip))) {
+            into = &b;
+            break;
+        }
+        // A pixel of slack around both: which pixels an edge takes is the rasteriser's call.
+        if (b.x0 < x1 + 1 && x0 < b.x1 + 1 && b.y0 < y1 + 1 && y0 < b.y1 + 1) break;
+    }
+    if (into) {
+        into->x0 = std::min(into->x0, x0), into->x1 = std::max(into->x1, x1);
+        into->y0 = std::min(into->y0, y0), into->y1 = std::max(into->y1, y1);
+    } else {
+        if (held_ == batches_.size()) batches_.emplace_back();
+        into = &batches_[held_++];
+        into->texture = texture;
+        into->blend = blend;
+        into->clipped = clipped;
+        into->clip = clip;
+        into->x0 = x0, into->x1 = x1, into->y0 = y0, into->y1 = y1;
+        into->vertices.clear();
+        into->indices.clear();
+    }
+    const int base = static_cast<int>(into->vertices.size());
+    into->vertices.insert(into->vertices.end(), v, v + count);
+    if (indices) {
+        for (int i = 0; i < indexCount; ++i) into->indices.push_back(base + indices[i]);
+    } else {
+        for (int i = 0; i < count; ++i) into->indices.push_back(base + i);
+    }
+}
+
+void SdlRenderer::holdRect(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FRect& dst,
+                           const Color4B& c, float u0, float v0, float u1, float v1) {
+    // The corners and their order as SDL's own copy makes them.
+    const float minx = dst.x, miny = dst.y, maxx = dst.x + dst.w, maxy = dst.y + dst.h;
+    const SDL_Color color{c.r, c.g, c.b, c.a};
+    const SDL_Vertex corners[4] = {{{minx, miny}, color, {u0, v0}},
+                                   {{maxx, miny}, color, {u1, v0}},
+                                   {{maxx, maxy}, color, {u1, v1}},
+                                   {{minx, maxy}, color, {u0, v1}}};
+    static const int order[6] = {0, 1, 2, 0, 2, 3};
+    hold(texture, blend, corners, 4, order, 6);
+}
+
+void SdlRenderer::flush() {
+    if (held_ > 0) sendHeld();
+    if (batching_) applyClip();  // for what is drawn straight after
+}
+
+void SdlRenderer::sendHeld() {
+    bool first = true, clipped = false;
+    SDL_Rect clip{0, 0, 0, 0};
+    for (size_t i = 0; i < held_; ++i) {
+        Batch& b = batches_[i];
+        if (first || b.clipped != clipped || (clipped && !SDL_RectEquals(&b.clip, &clip))) {
+            SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
+            first = false;
+            clipped = b.clipped;
+            clip = b.clip;
+        }
+        if (b.texture) {
+            SDL_SetTextureBlendMode(b.texture, b.blend);
+            SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(b.texture, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, b.blend);
+        }
+        SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(),
+                           static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+        ++drawCalls_;
+    }
+    held_ = 0;
 }
 
 size_t SdlRenderer::prescaledCount() const {
@@ -89,6 +206,7 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, int w
         SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
         SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!scaled) return nullptr;
+        flush();  // what is held belongs to the target in use
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
             SDL_DestroyTexture(scaled);
@@ -134,7 +252,9 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, int w
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
+    flush();
     ++frame_;
+    drawCalls_ = 0;
     shown_ = false;
     if (!prescaled_.empty()) dropStalePrescaled();
     clips_.clear();
@@ -166,6 +286,7 @@ void SdlRenderer::coverOrClear(const SDL_Rect& covered, SDL_BlendMode blend) {
 void SdlRenderer::endFrame() {
     // Presenting is the display's business (a frame can still be read back until then).
     clearNow();
+    flush();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -200,9 +321,14 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMo
         const SDL_BlendMode mode = blend == BlendMode::Alpha && c.a == 255 ? SDL_BLENDMODE_NONE
                                                                             : toSdlBlend(blend);
         coverOrClear(at, mode);
+        if (batching_) {
+            holdRect(nullptr, mode, dst, c, 0, 0, 0, 0);
+            return true;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
+        ++drawCalls_;
         return true;
     }
 
@@ -232,16 +358,31 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMo
         // Scaled (or mirrored) the same way frame after frame: copied 1:1 from a copy made once.
         if (SDL_Texture* scaled = prescaled(owner, src, at.w, at.h, flip)) {
             coverOrClear(at, mode);
+            if (batching_) {
+                const SDL_FRect to{static_cast<float>(at.x), static_cast<float>(at.y),
+                                   static_cast<float>(at.w), static_cast<float>(at.h)};
+                holdRect(scaled, mode, to, c, 0, 0, 1, 1);
+                return true;
+            }
             SDL_SetTextureBlendMode(scaled, mode);
             SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(scaled, c.a);
             SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+            ++drawCalls_;
             return true;
         }
     }
     SDL_Texture* texture = owner->getSDLTexture();
     if (!texture) return true;  // its pixels are gone: draw nothing rather than a blank quad
     coverOrClear(at, mode);
+    if (batching_ && flip == SDL_FLIP_NONE) {
+        const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+        holdRect(texture, mode, dst, c, static_cast<float>(src.x) / fw,
+                 static_cast<float>(src.y) / fh, static_cast<float>(src.x + src.w) / fw,
+                 static_cast<float>(src.y + src.h) / fh);
+        return true;
+    }
+    flush();  // a mirrored copy goes straight to SDL, after what was held
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -251,6 +392,7 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMo
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }
+    ++drawCalls_;
     return true;
 }
 
@@ -329,6 +471,13 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         out.tex_coord.y = std::min(1.0f, std::max(0.0f, in.v));
     }
     const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : toSdlBlend(blend);
+    // Held on GL only: SDL's software renderer has triangles it draws wrongly unless they are
+    // handed to it one by one or reshaped (below).
+    if (batching_ && !software_) {
+        hold(tex, mode, scratch_.data(), count, nullptr, 0);
+        return;
+    }
+    flush();
     if (tex) {
         SDL_SetTextureBlendMode(tex, mode);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -338,16 +487,20 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     }
     // A large triangle far into its picture would have SDL's software renderer read texels
     // from outside it.
-    if (software_ && drawAroundTexelOverflow(renderer_, tex, scratch_.data(), count, texelSafe_))
+    if (software_ && drawAroundTexelOverflow(renderer_, tex, scratch_.data(), count, texelSafe_)) {
+        drawCalls_ += texelSafe_.size() / 3;  // a triangle a call
         return;
+    }
     if (software_ && tex && count == 6 && isQuarterTurned(scratch_.data())) {
         // SDL's software renderer copies two triangles that form an upright rectangle as a
         // plain rectangle and so loses a quarter turn of the texture: draw them one by one.
         SDL_RenderGeometry(renderer_, tex, scratch_.data(), 3, nullptr, 0);
         SDL_RenderGeometry(renderer_, tex, scratch_.data() + 3, 3, nullptr, 0);
+        drawCalls_ += 2;
         return;
     }
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), count, nullptr, 0);
+    ++drawCalls_;
 }
 
 void SdlRenderer::pushClip(const Rect& r) {
@@ -366,13 +519,13 @@ void SdlRenderer::pushClip(const Rect& r) {
         }
     }
     clips_.push_back(clip);
-    applyClip();
+    if (!batching_) applyClip();  // held draws take their clip with them
 }
 
 void SdlRenderer::popClip() {
     if (clips_.empty()) return;
     clips_.pop_back();
-    applyClip();
+    if (!batching_) applyClip();
 }
 
 void SdlRenderer::applyClip() {
@@ -390,6 +543,7 @@ bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba
         return false;
     }
     clearNow();
+    flush();
     width = width_;
     height = height_;
     rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);

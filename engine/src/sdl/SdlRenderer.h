@@ -13,10 +13,20 @@ namespace lb::detail {
 // lb::Renderer on an SDL_Renderer. Window points are y up; SDL is y down, so y is flipped
 // against the target's height. Axis-aligned quads take SDL's copy and fill paths (much cheaper
 // on the software renderer); everything else goes through SDL_RenderGeometry.
+//
+// On a GPU renderer draws are held and sent in batches: each batch is one texture (or none),
+// one blend mode and one clip, drawn by one SDL_RenderGeometry call. A draw joins the latest
+// batch of its kind when it overlaps nothing drawn after that batch (so every pixel still sees
+// its draws in the same order, and the frame is the same); otherwise it starts a new one. There
+// every change of texture or blend mode costs the driver far more than the vertices do. The
+// software renderer draws at once: there a draw costs what its pixels cost.
 class SdlRenderer : public Renderer {
 public:
     // Draws into the renderer, whose output is width x height pixels. Does not own it.
     SdlRenderer(SDL_Renderer* renderer, int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void beginFrame(const Color4B& clear) override;
     void endFrame() override;
@@ -36,6 +46,16 @@ public:
     void setFastPaths(bool on) { fastPaths_ = on; }
     // Number of pictures kept scaled to the size they are drawn at (software renderer).
     size_t prescaledCount() const;
+    // Holding draws in batches (see above); on by default on all but the software renderer.
+    // Turning it off sends what is held.
+    void setBatching(bool on);
+    bool batching() const { return batching_; }
+    // Sends the draws held so far to SDL.
+    void flush();
+    // Throws the draws held away (the SDL renderer is about to go).
+    void discardHeld() { held_ = 0; }
+    // SDL draw calls (fills, copies, geometry) made since the frame began.
+    unsigned long drawCalls() const { return drawCalls_; }
 
 private:
     // A picture drawn upright at the same scaled (or mirrored) size frame after frame is scaled
@@ -52,6 +72,19 @@ private:
     };
     static constexpr unsigned long kPrescaleKeepFrames = 120;
 
+    // Draws of one texture, blend mode and clip, sent as one SDL_RenderGeometry call.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        bool clipped = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // what its draws cover, SDL pixels
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    // How many batches back a draw may move past ones it does not overlap.
+    static constexpr size_t kBatchLookBack = 24;
+
     bool drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMode blend);
     SDL_Texture* prescaled(Texture2D* owner, const SDL_Rect& src, int w, int h, int flip);
     static bool opaque(Texture2D* owner, BlendMode blend, uint8_t alpha);
@@ -63,6 +96,14 @@ private:
     static bool current(const Prescaled& p);
     void dropStalePrescaled();
     void applyClip();
+    void sendHeld();
+    // Holds a draw: `indices` (null for the vertices in order) into `vertices`.
+    void hold(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices, int count,
+              const int* indices, int indexCount);
+    // Holds a rectangle (SDL pixels) as SDL's copy or fill of it would draw it: u0..u1, v0..v1
+    // of the texture, in one colour.
+    void holdRect(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FRect& dst,
+                  const Color4B& c, float u0, float v0, float u1, float v1);
 
     SDL_Renderer* renderer_;
     int width_, height_;
@@ -77,6 +118,10 @@ private:
     std::vector<Vertex> kept_;
     Color4B clear_;
     bool clearPending_ = false;
+    bool batching_ = false;
+    std::vector<Batch> batches_;  // the first held_ are in use; the rest keep their memory
+    size_t held_ = 0;
+    unsigned long drawCalls_ = 0;
 };
 
 SDL_BlendMode toSdlBlend(BlendMode mode);
