@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,12 @@ bool hasFontExtension(const std::string& name) {
     return ext == "ttf" || ext == "otf" || ext == "ttc";
 }
 
+// Opening a font (a FreeType face) must not overlap another opening, on any thread.
+std::mutex& fontOpening() {
+    static std::mutex m;
+    return m;
+}
+
 TTF_Font* openFont(const std::string& path, int pixels) {
     // Open fonts live for the process (never destroyed, so still reachable at exit).
     static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
@@ -47,17 +54,35 @@ TTF_Font* openFont(const std::string& path, int pixels) {
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     if (!detail::initTrueType()) return nullptr;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    TTF_Font* font = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(fontOpening());
+        font = TTF_OpenFont(path.c_str(), pixels);
+    }
     if (!font) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
     fonts[key] = font;  // failures are remembered too, so they are reported once
     return font;
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
+// Widths of texts in one font, each measured once (laying out a paragraph measures the same
+// lines again and again).
+class TextWidths {
+public:
+    explicit TextWidths(TTF_Font* font) : font_(font) {}
+    int operator()(const std::string& text) {
+        if (text.empty()) return 0;
+        auto it = known_.find(text);
+        if (it != known_.end()) return it->second;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) w = 0;
+        known_.emplace(text, w);
+        return w;
+    }
+
+private:
+    TTF_Font* font_;
+    std::unordered_map<std::string, int> known_;
+};
 
 // Length in bytes of the UTF-8 sequence starting with the byte.
 size_t utf8Length(unsigned char lead) {
@@ -69,12 +94,12 @@ size_t utf8Length(unsigned char lead) {
 }
 
 // The longest prefix (at least one character) of the word that fits the width.
-size_t fittingPrefix(TTF_Font* font, const std::string& word, int width) {
+size_t fittingPrefix(TextWidths& textWidth, const std::string& word, int width) {
     size_t best = utf8Length(static_cast<unsigned char>(word[0]));
     size_t pos = best;
     while (pos < word.size()) {
         const size_t next = pos + utf8Length(static_cast<unsigned char>(word[pos]));
-        if (textWidth(font, word.substr(0, std::min(next, word.size()))) > width) break;
+        if (textWidth(word.substr(0, std::min(next, word.size()))) > width) break;
         pos = std::min(next, word.size());
         best = pos;
     }
@@ -83,7 +108,7 @@ size_t fittingPrefix(TTF_Font* font, const std::string& word, int width) {
 
 // Splits the text into lines: at '\n', and (with a width) between words, or inside a word
 // that is wider than a line by itself.
-std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int wrapWidth) {
+std::vector<std::string> layoutLines(TextWidths& textWidth, const std::string& text, int wrapWidth) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
@@ -102,14 +127,14 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, in
                 std::string word = paragraph.substr(pos, space - pos);
                 pos = space + 1;
                 const std::string candidate = current.empty() ? word : current + " " + word;
-                if (textWidth(font, candidate) <= wrapWidth) {
+                if (textWidth(candidate) <= wrapWidth) {
                     current = candidate;
                     continue;
                 }
                 if (!current.empty()) lines.push_back(current);
                 current = word;
-                while (current.size() > 1 && textWidth(font, current) > wrapWidth) {
-                    const size_t cut = fittingPrefix(font, current, wrapWidth);
+                while (current.size() > 1 && textWidth(current) > wrapWidth) {
+                    const size_t cut = fittingPrefix(textWidth, current, wrapWidth);
                     if (cut >= current.size()) break;
                     lines.push_back(current.substr(0, cut));
                     current = current.substr(cut);
@@ -121,6 +146,26 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, in
         start = end + 1;
     }
     return lines;
+}
+
+// Where a text's lines go: each line and its width, the line height and the whole text's size.
+struct TextLayout {
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int lineSkip = 0, textW = 0, textH = 0;
+};
+
+TextLayout layOut(TTF_Font* font, const std::string& text, int wrapWidth) {
+    TextWidths textWidth(font);
+    TextLayout layout;
+    layout.lines = layoutLines(textWidth, text, wrapWidth);
+    layout.lineSkip = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+    layout.textH = text.empty() ? 0 : static_cast<int>(layout.lines.size()) * layout.lineSkip;
+    for (const std::string& line : layout.lines) {
+        layout.widths.push_back(textWidth(line));
+        layout.textW = std::max(layout.textW, layout.widths.back());
+    }
+    return layout;
 }
 
 // Lays the line's coverage (alpha) into the white canvas at (x, y); parts outside are cut off.
@@ -152,9 +197,8 @@ void blitLine(TTF_Font* font, const std::string& line, int x, int y, int canvasW
     SDL_FreeSurface(rgba);
 }
 
-// A font's second instance, for the workers: an open font may be used by one thread at a
-// time, and the game's thread keeps measuring text with the first. Opened on the game's
-// thread (opening and closing faces must not overlap), used by workers one at a time.
+// The fonts of the workers: an open font may be used by one thread at a time, and the game's
+// thread keeps measuring text with its own. Used under workerFontsInUse(), one worker at a time.
 std::mutex& workerFontsInUse() {
     static std::mutex m;
     return m;
@@ -165,6 +209,7 @@ TTF_Font* workerFont(const std::string& path, int pixels) {
     const auto key = std::make_pair(path, pixels);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
+    std::lock_guard<std::mutex> lock(fontOpening());
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
     fonts[key] = font;
     return font;
@@ -173,26 +218,35 @@ TTF_Font* workerFont(const std::string& path, int pixels) {
 // A label's lines laid into a white canvas whose alpha is the text's coverage, on a worker.
 class TextPixels : public detail::PixelsToCome {
 public:
-    TTF_Font* font = nullptr;
-    std::vector<std::string> lines;
-    std::vector<int> widths;
-    int lineSkip = 0, textH = 0;
+    TTF_Font* font = nullptr;  // the game thread's, where there are no workers
+    std::string fontPath;
+    int fontPixels = 0;
+    std::string text;
+    int wrapWidth = 0;
+    bool layOutHere = false;  // a box of fixed size: the lines are laid out here too
+    TextLayout layout;
     TextHAlignment hAlign = TextHAlignment::Left;
     TextVAlignment vAlign = TextVAlignment::Top;
 
 protected:
     void run() override {
         std::lock_guard<std::mutex> lock(workerFontsInUse());
+        TTF_Font* f = font ? font : workerFont(fontPath, fontPixels);
+        if (!f) {
+            problem = "Label: cannot open font " + fontPath + ": " + TTF_GetError();
+            return;
+        }
+        if (layOutHere) layout = layOut(f, text, wrapWidth);
         rgba.assign(size_t(width) * size_t(height) * 4, 255);
         for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
         int y = 0;
-        if (vAlign == TextVAlignment::Center) y = (height - textH) / 2;
-        if (vAlign == TextVAlignment::Bottom) y = height - textH;
-        for (size_t i = 0; i < lines.size(); ++i, y += lineSkip) {
+        if (vAlign == TextVAlignment::Center) y = (height - layout.textH) / 2;
+        if (vAlign == TextVAlignment::Bottom) y = height - layout.textH;
+        for (size_t i = 0; i < layout.lines.size(); ++i, y += layout.lineSkip) {
             int x = 0;
-            if (hAlign == TextHAlignment::Center) x = (width - widths[i]) / 2;
-            if (hAlign == TextHAlignment::Right) x = width - widths[i];
-            blitLine(font, lines[i], x, y, width, height, rgba, problem);
+            if (hAlign == TextHAlignment::Center) x = (width - layout.widths[i]) / 2;
+            if (hAlign == TextHAlignment::Right) x = width - layout.widths[i];
+            blitLine(f, layout.lines[i], x, y, width, height, rgba, problem);
         }
     }
 };
@@ -303,17 +357,13 @@ bool Label::updateTexture() {
 
     const int boxW = static_cast<int>(std::lround(dimensions_.width * f));
     const int boxH = static_cast<int>(std::lround(dimensions_.height * f));
-    const std::vector<std::string> lines = layoutLines(font, text_, boxW);
-    const int lineSkip = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
-    const int textH = text_.empty() ? 0 : static_cast<int>(lines.size()) * lineSkip;
-    std::vector<int> widths;
-    int textW = 0;
-    for (const std::string& line : lines) {
-        widths.push_back(textWidth(font, line));
-        textW = std::max(textW, widths.back());
-    }
-    const int canvasW = std::min(boxW > 0 ? boxW : textW, Image::kMaxSide);
-    const int canvasH = std::min(boxH > 0 ? boxH : textH, Image::kMaxSide);
+    // A box of fixed size does not depend on its text: its lines are laid out on the worker.
+    // Otherwise the size comes from the lines, laid out here.
+    const bool fixedBox = boxW > 0 && boxH > 0;
+    TextLayout layout;
+    if (!fixedBox) layout = layOut(font, text_, boxW);
+    const int canvasW = std::min(boxW > 0 ? boxW : layout.textW, Image::kMaxSide);
+    const int canvasH = std::min(boxH > 0 ? boxH : layout.textH, Image::kMaxSide);
 
     // A box of width only (height 0) grows with its text.
     const Size size(boxW > 0 ? dimensions_.width : canvasW / f,
@@ -329,15 +379,16 @@ bool Label::updateTexture() {
     auto pixelsToCome = std::make_shared<TextPixels>();
     pixelsToCome->width = canvasW;
     pixelsToCome->height = canvasH;
-    pixelsToCome->font = detail::WorkerPool::hasThreads() ? workerFont(path, pixels) : font;
-    if (!pixelsToCome->font) {
-        log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
-        return false;
+    if (!detail::WorkerPool::hasThreads()) pixelsToCome->font = font;
+    pixelsToCome->fontPath = path;
+    pixelsToCome->fontPixels = pixels;
+    pixelsToCome->layOutHere = fixedBox;
+    if (fixedBox) {
+        pixelsToCome->text = text_;
+        pixelsToCome->wrapWidth = boxW;
+    } else {
+        pixelsToCome->layout = std::move(layout);
     }
-    pixelsToCome->lines = lines;
-    pixelsToCome->widths = widths;
-    pixelsToCome->lineSkip = lineSkip;
-    pixelsToCome->textH = textH;
     pixelsToCome->hAlign = hAlign_;
     pixelsToCome->vAlign = vAlign_;
     detail::WorkerPool::submit(pixelsToCome, detail::WorkerPool::Lane::Ahead);
