@@ -253,7 +253,10 @@ protected:
 
 }  // namespace
 
-std::string Label::resolveFontPath(const std::string& fontName) {
+namespace {
+// The file a font name stands for: the resources' font of that name, their default font, or a
+// system font when the resources have none ("" when there is no font at all).
+std::string findFont(const std::string& fontName) {
     FileUtils& files = FileUtils::shared();
     std::vector<std::string> candidates;
     if (hasFontExtension(fontName)) {
@@ -285,6 +288,26 @@ std::string Label::resolveFontPath(const std::string& fontName) {
     }
     return std::string();
 }
+}  // namespace
+
+std::string Label::resolveFontPath(const std::string& fontName) {
+    FileUtils& files = FileUtils::shared();
+    // Fonts found are remembered for the resource folders they were found in (resources do not
+    // move while the game runs); a font not found is looked for again.
+    static auto& found = *new std::map<std::string, std::string>();
+    static auto& foundIn = *new std::string();
+    const std::string folders = files.getResourceRoot() + '\n' + files.getResourceDirectory();
+    if (folders != foundIn) {
+        found.clear();
+        foundIn = folders;
+    }
+    auto known = found.find(fontName);
+    if (known != found.end()) return known->second;
+    std::string path = findFont(fontName);
+    if (!path.empty()) found.emplace(fontName, path);
+    return path;
+}
+
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextHAlignment::Left, TextVAlignment::Top);
