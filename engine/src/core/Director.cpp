@@ -7,6 +7,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/TransitionScene.h"
 #include "memory/Allocation.h"
+#include "work/LargeFrees.h"
 
 namespace lb {
 namespace {
@@ -143,6 +144,7 @@ void Director::mainLoop(float dt) {
         if (sceneChanged_) sceneChanged_();
         detail::returnFreedMemory();
     }
+    detail::handOverLargeFrees();
     FrameTimers::Scope timer("settings flush");
     SettingsStore::shared().flushIfDirty();
 }

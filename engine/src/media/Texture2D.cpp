@@ -113,7 +113,7 @@ bool Texture2D::initWithFile(const std::string& path) {
 }
 
 void Texture2D::finishDecoding() {
-    FrameTimers::Scope timer("picture decode wait");
+    FrameTimers::Scope timer("picture first drawn");
     auto job = std::static_pointer_cast<detail::PictureDecoding::Job>(decoding_);
     decoding_.reset();
     std::string why;

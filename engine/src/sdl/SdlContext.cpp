@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/Log.h"
+#include "work/LargeFrees.h"
 
 namespace lb::detail {
 
@@ -16,6 +17,7 @@ SDL_Renderer* currentSdlRenderer() { return gRenderer; }
 unsigned currentSdlGeneration() { return gGeneration; }
 
 void setCurrentSdlRenderer(SDL_Renderer* renderer) {
+    if (renderer) freeLargeSdlBlocksOnWorkers();
     gRenderer = renderer;
     ++gGeneration;
 }

@@ -1,8 +1,10 @@
 #include "work/PictureDecoding.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/FileWriter.h"
+#include "engine/FrameTimers.h"
 #include "work/WorkerPool.h"
 
 namespace lb::detail {
@@ -53,7 +55,14 @@ bool PictureDecoding::ready(const Ticket& job) { return !job || job->taken || jo
 
 SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why) {
     if (!job || job->taken) return nullptr;
-    WorkerPool::finish(job);
+    // Counted apart: how often the drawing found the picture decoded, decoded it itself or
+    // waited for a worker.
+    const auto start = std::chrono::steady_clock::now();
+    const WorkerPool::Finished how = WorkerPool::finish(job);
+    FrameTimers::add(how == WorkerPool::Finished::AlreadyDone ? "picture ready"
+                     : how == WorkerPool::Finished::Waited  ? "picture waited for"
+                                                            : "picture decoded at draw",
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     job->taken = true;
     why = job->why;
     SDL_Surface* surface = job->surface;
