@@ -2,10 +2,12 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/FrameTimers.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -179,6 +181,35 @@ TEST_F(ParticleSystemTest, TextureNameIsResolvedBesideThePlist) {
     ParticleSystem* ps = ParticleSystem::create(folder + "burst.plist");
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->getConfig().texturePath, folder + "spark.png");
+}
+
+// A screen puts the same sparkles on several buttons: the file is read and parsed once, and
+// again only once it has changed (or gone).
+TEST_F(ParticleSystemTest, AFileIsReadOnceUntilItChanges) {
+    const std::string file = writable_ + "sparkles.plist";
+    writeFile(file, plist());
+    FrameTimers::setEnabled(true);
+    FrameTimers::take();
+    auto reads = [] {
+        int n = 0;
+        for (const FrameTimers::Entry& e : FrameTimers::take())
+            if (e.name == "file read") n += e.count;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ParticleSystem* ps = ParticleSystem::create(file);
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->getConfig().maxParticles, 10);
+    }
+    EXPECT_EQ(reads(), 1);
+    writeFile(file, plist("<key>maxParticles</key><real>25</real>"));
+    ParticleSystem* changed = ParticleSystem::create(file);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getConfig().maxParticles, 25);
+    EXPECT_EQ(reads(), 1);
+    std::remove(file.c_str());
+    EXPECT_EQ(ParticleSystem::create(file), nullptr);
+    FrameTimers::setEnabled(false);
 }
 
 TEST_F(ParticleSystemTest, EmitsAgesAndRemovesItselfWhenFinished) {

@@ -1,7 +1,10 @@
 #include "engine/ParticleSystem.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/FileUtils.h"
 #include "engine/FrameTimers.h"
@@ -47,6 +50,24 @@ Texture2D* embeddedTexture(const std::string& plistPath, const std::string& data
     return cache.addImage(image, key);
 }
 
+// A particle file as parsed, kept for the next system made from it (each screen puts the same
+// sparkles on several buttons): read and parsed again only when the file has changed.
+struct ParsedFile {
+    off_t size = -1;
+    struct timespec modified {};
+    ParticleConfig config;
+};
+
+std::map<std::string, ParsedFile>& parsedFiles() {
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
+
+bool sameFile(const struct stat& now, const ParsedFile& parsed) {
+    return now.st_size == parsed.size && now.st_mtim.tv_sec == parsed.modified.tv_sec &&
+           now.st_mtim.tv_nsec == parsed.modified.tv_nsec;
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -63,19 +84,29 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FrameTimers::Scope timer("particles file");
     FileUtils& files = FileUtils::shared();
     std::string full = files.fullPathForFilename(plistFile);
-    std::vector<uint8_t> bytes;
-    if (!files.getFileData(full, bytes)) {
-        files.notifyMissing(plistFile);
-        return false;
-    }
-    std::string folder;
-    size_t slash = full.find_last_of('/');
-    if (slash != std::string::npos) folder = full.substr(0, slash + 1);
+    struct stat now {};
+    const bool known = ::stat(full.c_str(), &now) == 0;
+    std::map<std::string, ParsedFile>& cache = parsedFiles();
+    auto cached = cache.find(full);
     ParticleConfig config;
-    std::string error;
-    if (!ParticleConfig::parse(std::string(bytes.begin(), bytes.end()), folder, config, error)) {
-        log("ParticleSystem: %s: %s", plistFile.c_str(), error.c_str());
-        return false;
+    if (known && cached != cache.end() && sameFile(now, cached->second)) {
+        config = cached->second.config;
+    } else {
+        if (cached != cache.end()) cache.erase(cached);
+        std::vector<uint8_t> bytes;
+        if (!files.getFileData(full, bytes)) {
+            files.notifyMissing(plistFile);
+            return false;
+        }
+        std::string folder;
+        size_t slash = full.find_last_of('/');
+        if (slash != std::string::npos) folder = full.substr(0, slash + 1);
+        std::string error;
+        if (!ParticleConfig::parse(std::string(bytes.begin(), bytes.end()), folder, config, error)) {
+            log("ParticleSystem: %s: %s", plistFile.c_str(), error.c_str());
+            return false;
+        }
+        if (known) cache[full] = ParsedFile{now.st_size, now.st_mtim, config};
     }
     Texture2D* texture = nullptr;
     bool embedded = !config.textureImageData.empty();
