@@ -266,6 +266,14 @@ public:
     OptimisedReplay(const OptimisedReplay&) = delete;
     OptimisedReplay& operator=(const OptimisedReplay&) = delete;
 
+    // Learns which of the frame's pictures are opaque, from their files: what a careful program
+    // knows of its pictures before it runs (timings that include prepare() leave this out).
+    void learnPictures(RecordingRenderer& frame) {
+        frame.resolve();
+        for (const Call& call : frame.calls)
+            if (call.kind == Call::Triangles && call.texture) opaqueTexture(call.owner);
+    }
+
     // Makes the scaled copies the frame needs (outside the timing): for a picture drawn at the
     // same size in two frames running (a size that changes every frame, as in a zoom, is scaled
     // as it is drawn); copies unused for two seconds go.

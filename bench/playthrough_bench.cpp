@@ -11,10 +11,12 @@
 //   playthrough_bench --window [--runs N] [WxH...]  the same drawing in a real window with the
 //                                default renderer (run under Xvfb: opengl on llvmpipe), vsync off
 //   playthrough_bench WxH draw window
-//   playthrough_bench --scenes   from the main menu's Play to the character selection, and from
-//                                the selection's tap to the facial scene, beside bare SDL loading
-//                                the same pictures (headless, then windowed when $DISPLAY is set)
-//   playthrough_bench WxH scenes [window]
+//   playthrough_bench --scenes [--runs N] [timers]  from the main menu's Play to the character
+//                                selection, and from the selection's tap to the facial scene,
+//                                beside bare SDL loading the same pictures (headless, then
+//                                windowed when $DISPLAY is set); N runs (default 5); timers: the
+//                                engine's stopwatches of each change (first run)
+//   playthrough_bench WxH scenes [window] [timers]
 //
 // Per screen: frames timed, mean engine ms per frame (update + draw + present), mean ms of the
 // naive and of the optimised bare drawing (BareReplay.h: the same quads drawn right after, in
@@ -167,6 +169,27 @@ int closedPort(int& fd) {
     return ntohs(addr.sin_port);
 }
 
+// With `timers`: the engine's named stopwatches (FrameTimers) of every update frame over 1 ms,
+// one line each, then what they add up to over those frames; when drawing, over all frames.
+struct TimerTotals {
+    std::vector<FrameTimers::Entry> total;
+    std::map<std::string, double> worst;
+    void add(const std::vector<FrameTimers::Entry>& frame) {
+        for (const FrameTimers::Entry& e : frame) {
+            auto it = std::find_if(total.begin(), total.end(), [&](const FrameTimers::Entry& t) { return t.name == e.name; });
+            if (it == total.end()) total.push_back(e);
+            else it->ms += e.ms, it->count += e.count;
+            worst[e.name] = std::max(worst[e.name], e.ms);
+        }
+    }
+    void print(std::FILE* out, const char* title) {
+        std::sort(total.begin(), total.end(), [](const FrameTimers::Entry& a, const FrameTimers::Entry& b) { return a.ms > b.ms; });
+        std::fprintf(out, "  %s\n  %-24s %9s %7s %11s\n", title, "timer", "total_ms", "count", "worst_frame");
+        for (const FrameTimers::Entry& e : total)
+            std::fprintf(out, "  %-24s %9.3f %7d %11.3f\n", e.name.c_str(), e.ms, e.count, worst[e.name]);
+    }
+};
+
 // One screen change: from the frame whose touch asked for the new scene to the end of the
 // first frame drawn with it (its transition begun), and to the end of the first frame with the
 // transition over; the pictures that the change loaded (new in the texture cache).
@@ -177,6 +200,8 @@ struct SceneChange {
     double firstBare = 0;  // the first frame's quads drawn and presented by bare SDL
     std::vector<std::string> before, pictures;
     int frames = 0;
+    TimerTotals spent;  // with `timers`: the stopwatches from the asking frame to the first one
+    bool timed = true;
 };
 
 // The screen a scene shows, for the changes measured (empty for any other).
@@ -228,26 +253,6 @@ std::vector<std::string> pictureKeys() {
 
 enum class Mode { Draw, Update, Scenes };
 
-// With `timers`: the engine's named stopwatches (FrameTimers) of every update frame over 1 ms,
-// one line each, then what they add up to over those frames; when drawing, over all frames.
-struct TimerTotals {
-    std::vector<FrameTimers::Entry> total;
-    std::map<std::string, double> worst;
-    void add(const std::vector<FrameTimers::Entry>& frame) {
-        for (const FrameTimers::Entry& e : frame) {
-            auto it = std::find_if(total.begin(), total.end(), [&](const FrameTimers::Entry& t) { return t.name == e.name; });
-            if (it == total.end()) total.push_back(e);
-            else it->ms += e.ms, it->count += e.count;
-            worst[e.name] = std::max(worst[e.name], e.ms);
-        }
-    }
-    void print(std::FILE* out, const char* title) {
-        std::sort(total.begin(), total.end(), [](const FrameTimers::Entry& a, const FrameTimers::Entry& b) { return a.ms > b.ms; });
-        std::fprintf(out, "  %s\n  %-24s %9s %7s %11s\n", title, "timer", "total_ms", "count", "worst_frame");
-        for (const FrameTimers::Entry& e : total)
-            std::fprintf(out, "  %-24s %9.3f %7d %11.3f\n", e.name.c_str(), e.ms, e.count, worst[e.name]);
-    }
-};
 
 std::string describe(const std::vector<FrameTimers::Entry>& entries) {
     std::string s;
@@ -326,7 +331,7 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
             if (c.name == name) return;  // the first time only (Replay comes back to the selection)
         changes.push_back(SceneChange{name, frameStart,
                                       std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count(), -1,
-                                      -1, 0, keysBefore, {}, 0});
+                                      -1, 0, keysBefore, {}, 0, {}, true});
         pending = &changes.back();
     };
     bench::OptimisedReplay optimised(sdl);
@@ -338,7 +343,11 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
     TimerTotals slowTimers;
     std::vector<std::string> slowLines;
     FrameTimers::setEnabled(timers);
-    for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded(); ++frame) {
+    // Both changes measured: the rest of the makeover has nothing more to tell the scene figures.
+    auto changesMeasured = [&] { return mode == Mode::Scenes && changes.size() == 2 && !pending; };
+    for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded() &&
+                         !changesMeasured();
+         ++frame) {
         if (mode == Mode::Scenes && !pending) keysBefore = pictureKeys();
         const auto i1 = Clock::now();
         handling = 0;
@@ -374,6 +383,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                     const double ms = std::chrono::duration<double, std::milli>(t1 - pending->start).count();
                     if (pending->firstFrame < 0) {
                         pending->firstFrame = ms;
+                        // The bare side's first frame: its pictures scaled once and drawn; which
+                        // are opaque it knows beforehand (the file's own decode is bare_ms).
+                        optimised.learnPictures(recorder);
                         const auto b0 = Clock::now();
                         optimised.prepare(recorder);
                         optimised.draw(recorder, [] {});
@@ -446,7 +458,11 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         c.frames.push_back(cost);
         if (timers) {
             const std::vector<FrameTimers::Entry> spent = FrameTimers::take();
-            if (draw) {
+            if (mode == Mode::Scenes) {
+                for (SceneChange& change : changes)
+                    if (change.timed) change.spent.add(spent);
+                for (SceneChange& change : changes) change.timed = change.timed && change.firstFrame < 0;
+            } else if (draw) {
                 slowTimers.add(spent);
             } else if (cost.engine + cost.input > 1.0) {
                 slowTimers.add(spent);
@@ -465,12 +481,17 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
             std::fprintf(out, "change\t%s\t%.3f\t%.3f\t%d\t%.3f\t%d\t%.3f\t%.3f\n", c.name.c_str(), c.firstFrame,
                          c.settled, c.frames, bare, loaded, c.built, c.firstBare);
             for (const std::string& p : c.pictures) std::fprintf(out, "picture\t%s\t%s\n", c.name.c_str(), p.c_str());
+            if (timers) {
+                std::vector<FrameTimers::Entry> spent = c.spent.total;
+                std::sort(spent.begin(), spent.end(), [](const FrameTimers::Entry& a, const FrameTimers::Entry& b) { return a.ms > b.ms; });
+                std::fprintf(out, "where\t%s\t%s\n", c.name.c_str(), describe(spent).c_str());
+            }
         }
         std::fflush(out);
         std::error_code ignored;
         std::filesystem::remove_all(writable, ignored);
         close(fd);
-        std::_Exit(autoplay.finished() && changes.size() == 2 ? 0 : 3);
+        std::_Exit(changesMeasured() ? 0 : 3);
     }
     std::fprintf(out, "%dx%d %s%s, %s renderer%s\n", w, h, draw ? "update+draw" : "update only",
                  autoplay.finished() ? "" : " (the play did not finish)", display->getDriverName().c_str(),
@@ -586,8 +607,7 @@ double median(std::vector<double> v) {
 }
 
 // The two screen changes, several runs of each configuration: medians.
-int sceneChanges(const char* self) {
-    const int runs = 5;
+int sceneChanges(const char* self, int runs, bool timers) {
     std::vector<std::pair<std::string, bool>> configs = {{"540x960", false}, {"1080x1920", false}};
     if (std::getenv("DISPLAY")) {
         configs.push_back({"540x960", true});
@@ -599,6 +619,7 @@ int sceneChanges(const char* self) {
             std::vector<double> first, settled, bare, built, frameBare;
             int frames = 0, pictures = 0;
             std::vector<std::string> listed;
+            std::string where;  // the first run's stopwatches, with `timers`
         };
         std::map<std::string, Figures> figures;
         std::vector<std::string> order;
@@ -606,6 +627,7 @@ int sceneChanges(const char* self) {
             std::string output;
             std::vector<std::string> args{config.first, "scenes"};
             if (config.second) args.push_back("window");
+            if (timers && r == 0) args.push_back("timers");
             if (runChild(self, args, true, &output) != 0) status = 1;
             for (const std::string& line : lines(output)) {
                 char name[128] = {0};
@@ -623,6 +645,9 @@ int sceneChanges(const char* self) {
                     f.frameBare.push_back(frameBare);
                     f.frames = frames;
                     f.pictures = loaded;
+                } else if (r == 0 && line.rfind("where\t", 0) == 0) {
+                    const size_t tab = line.find('\t', 6);
+                    if (tab != std::string::npos) figures[line.substr(6, tab - 6)].where = line.substr(tab + 1);
                 } else if (r == 0 && line.rfind("picture\t", 0) == 0) {
                     const size_t tab = line.find('\t', 8);
                     if (tab != std::string::npos) figures[line.substr(8, tab - 8)].listed.push_back(line.substr(tab + 1));
@@ -640,6 +665,9 @@ int sceneChanges(const char* self) {
                         bare > 0 ? first / bare : 0, median(f.built), median(f.settled), f.frames, bare, f.pictures, frame,
                         bare + frame > 0 ? first / (bare + frame) : 0);
         }
+        for (const std::string& name : order)
+            if (!figures[name].where.empty())
+                std::printf("  where %s went (first run): %s\n", name.c_str(), figures[name].where.c_str());
         if (&config == &configs.front()) {
             for (const std::string& name : order) {
                 std::printf("  pictures loaded by %s:\n", name.c_str());
@@ -707,7 +735,17 @@ int main(int argc, char** argv) {
                                                                 : Mode::Update;
         return runOne(w, h, mode, argc == 4 && std::strcmp(argv[3], "window") == 0, timers);
     }
-    if (argc == 2 && std::strcmp(argv[1], "--scenes") == 0) return sceneChanges(argv[0]);
+    if (argc >= 2 && std::strcmp(argv[1], "--scenes") == 0) {
+        // --scenes [--runs N] [timers]: N runs of each (default 5); timers: where the time went.
+        int runs = 5;
+        bool timers = false;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+            else if (std::strcmp(argv[i], "timers") == 0 || std::strcmp(argv[i], "--timers") == 0) timers = true;
+            else return 2;
+        }
+        return sceneChanges(argv[0], runs, timers);
+    }
     bool window = false, timers = false;
     int runs = 1;
     std::vector<std::string> sizes;
