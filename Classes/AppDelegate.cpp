@@ -80,8 +80,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // the cache still holds are dropped (the next visit loads them again).
     director.setSceneChangedHook([] { lb::TextureCache::shared().removeUnusedTextures(); });
 
-    // The scheduler first; then the first use of the game manager builds the catalogue and the
-    // player, and each registration re-applies the unlocks already earned.
+    // The first frame shows the splash: its picture is decoded on a worker from now on, while
+    // the rest of the launch runs (this first use of the game manager builds the catalogue and
+    // the player).
+    lb::TextureCache::shared().addImage(LoadingScene::splashPicture());
+
+    // The scheduler; then each registration re-applies the unlocks already earned.
     DailyBonus* bonus = DailyBonus::dailyLoginBouns();
     lb::Array* rewards = dailyBonusRewardItems();
     for (const auto& item : *rewards) bonus->addBonusItem(static_cast<BaseItem*>(item.get()));

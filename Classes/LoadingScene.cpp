@@ -17,16 +17,19 @@ LoadingScene* LoadingScene::create(BaseScene* next) {
     return autoreleased(s, s->initWithNext(next));
 }
 
+const char* LoadingScene::splashPicture() {
+    GameManager* gm = GameManager::sharedGameManager();
+    bool landscape = gm->crossPromoOrientation == 2;
+    return gm->crossPromoBrand == 1
+               ? (landscape ? "CrossPromoX/splash-velkoapps-landscape.png" : "CrossPromoX/splash-velkoapps-portrait.png")
+               : (landscape ? "CrossPromoX/splash-kippetto-landscape.png" : "CrossPromoX/splash-kippetto-portrait.png");
+}
+
 bool LoadingScene::initWithNext(BaseScene* next) {
     if (!BaseScene::init()) return false;
     nextScene = next;
-    GameManager* gm = GameManager::sharedGameManager();
-    gm->showIconsBanner = false;
-    bool landscape = gm->crossPromoOrientation == 2;
-    const char* splash = gm->crossPromoBrand == 1
-                             ? (landscape ? "CrossPromoX/splash-velkoapps-landscape.png" : "CrossPromoX/splash-velkoapps-portrait.png")
-                             : (landscape ? "CrossPromoX/splash-kippetto-landscape.png" : "CrossPromoX/splash-kippetto-portrait.png");
-    setBackground(splash);
+    GameManager::sharedGameManager()->showIconsBanner = false;
+    setBackground(splashPicture());
     backgroundSize = background->getContentSize();
     setContents();
     return true;

@@ -15,6 +15,8 @@ public:
     lb::Ref<BaseScene> nextScene;
 
     static LoadingScene* create(BaseScene* next);
+    // The splash for the game manager's brand and orientation.
+    static const char* splashPicture();
     bool initWithNext(BaseScene* next);
     ~LoadingScene() override;
 
