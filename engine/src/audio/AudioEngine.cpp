@@ -1,6 +1,7 @@
 #include "engine/AudioEngine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "audio/MixerBackend.h"
 #include "engine/BackgroundWork.h"
@@ -43,6 +44,11 @@ detail::MixerBackend* AudioEngine::openBackend() {
     waiting_ = Waiting();
     detail::MixerBackend* b = backend_.get();
     if (!b) return nullptr;
+    // SDL_mixer was loaded after this engine was made, so what it (and the libraries it
+    // brought) tears down at exit would go before this engine's own end, with the device still
+    // mixing: the device is closed first, by a handler that runs before theirs.
+    static const bool closedAtExit = std::atexit([] { AudioEngine::shared().end(); }) == 0;
+    (void)closedAtExit;
     b->setMusicVolume(musicVolume_);
     b->setEffectsVolume(effectsVolume_);
     for (const std::string& path : waiting.preloadedMusic) b->preloadMusic(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace lb::detail {
@@ -23,5 +24,22 @@ private:
     void* symbol(const char* name, std::string& why);
     void* handle_ = nullptr;
 };
+
+// A table of a library's functions, filled once per process by the first caller (the others
+// wait): `fill(library, table, why)` takes them and says whether all are there. The table, or
+// null with the reason in `why` (the same each time).
+template <class Table, class Fill>
+const Table* loadedOnce(const char* soname, Fill fill, const char** why) {
+    static std::once_flag once;
+    static Table table;
+    static bool loaded = false;
+    static std::string problem;
+    std::call_once(once, [&] {
+        static SharedLibrary library;
+        loaded = library.open(soname, problem) && fill(library, table, problem);
+    });
+    if (!loaded && why) *why = problem.c_str();
+    return loaded ? &table : nullptr;
+}
 
 }  // namespace lb::detail

@@ -1,7 +1,9 @@
 #include "net/curl/CurlLibrary.h"
 
-#include <mutex>
+#include <cstdlib>
 #include <string>
+
+#include "engine/HttpClient.h"
 
 #include "loaded/SharedLibrary.h"
 
@@ -12,30 +14,29 @@
 namespace lb::detail {
 
 const CurlLibrary* curlLibrary(const char** why) {
-    static std::once_flag once;
-    static CurlLibrary library;
-    static bool loaded = false;
-    static std::string problem;
-    std::call_once(once, [] {
-        static SharedLibrary curl;
-        decltype(&::curl_global_init) globalInit = nullptr;
-        loaded = curl.open(LACEBLOOM_CURL_SONAME, problem) && curl.take(globalInit, "curl_global_init", problem) &&
-                 curl.take(library.easyInit, "curl_easy_init", problem) &&
-                 curl.take(library.easySetopt, "curl_easy_setopt", problem) &&
-                 curl.take(library.easyPerform, "curl_easy_perform", problem) &&
-                 curl.take(library.easyGetinfo, "curl_easy_getinfo", problem) &&
-                 curl.take(library.easyCleanup, "curl_easy_cleanup", problem) &&
-                 curl.take(library.easyStrerror, "curl_easy_strerror", problem) &&
-                 curl.take(library.slistAppend, "curl_slist_append", problem) &&
-                 curl.take(library.slistFreeAll, "curl_slist_free_all", problem);
-        // Once for the process, before any transfer; never undone (transfers may run to its end).
-        if (loaded && globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            loaded = false;
-            problem = "libcurl failed to start";
-        }
-    });
-    if (!loaded && why) *why = problem.c_str();
-    return loaded ? &library : nullptr;
+    return loadedOnce<CurlLibrary>(
+        LACEBLOOM_CURL_SONAME,
+        [](SharedLibrary& curl, CurlLibrary& t, std::string& p) {
+            decltype(&::curl_global_init) globalInit = nullptr;
+            if (!(curl.take(globalInit, "curl_global_init", p) && curl.take(t.easyInit, "curl_easy_init", p) &&
+                  curl.take(t.easySetopt, "curl_easy_setopt", p) && curl.take(t.easyPerform, "curl_easy_perform", p) &&
+                  curl.take(t.easyGetinfo, "curl_easy_getinfo", p) && curl.take(t.easyCleanup, "curl_easy_cleanup", p) &&
+                  curl.take(t.easyStrerror, "curl_easy_strerror", p) &&
+                  curl.take(t.slistAppend, "curl_slist_append", p) &&
+                  curl.take(t.slistFreeAll, "curl_slist_free_all", p)))
+                return false;
+            // Once for the process, before any transfer; never undone (transfers may run to its end).
+            if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+                p = "libcurl failed to start";
+                return false;
+            }
+            // libcurl and its libraries were loaded after the client was made, so what they
+            // tear down at exit would go before the client's own end, with transfers still
+            // running: the transfers are stopped first, by a handler that runs before theirs.
+            std::atexit([] { HttpClient::shared().shutdown(); });
+            return true;
+        },
+        why);
 }
 
 }  // namespace lb::detail
