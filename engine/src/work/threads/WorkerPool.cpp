@@ -20,6 +20,10 @@ namespace {
 using Task = std::shared_ptr<WorkerTask>;
 using Lane = WorkerPool::Lane;
 
+// Set once the pool has gone, as the program ends: what is handed over later (pictures let go by
+// caches that go after it) is done on the spot, and nothing waits for a worker.
+bool gWorkersGone = false;
+
 class Workers {
 public:
     Workers() : wake_(SDL_CreateSemaphore(0)) {}
@@ -38,6 +42,7 @@ public:
         SDL_DestroySemaphore(wake_);
         // What was handed over to be let go still is.
         for (Task& task : release) run(task);
+        gWorkersGone = true;
     }
 
     void submit(Task task, Lane lane) {
@@ -148,10 +153,19 @@ Workers& workers() {
 }  // namespace
 
 void WorkerPool::submit(std::shared_ptr<WorkerTask> task, Lane lane) {
-    if (task) workers().submit(std::move(task), lane);
+    if (!task) return;
+    if (gWorkersGone) {
+        task->runAndSignal();
+        return;
+    }
+    workers().submit(std::move(task), lane);
 }
 
-bool WorkerPool::cancel(const std::shared_ptr<WorkerTask>& task) { return workers().withdraw(task); }
+bool WorkerPool::cancel(const std::shared_ptr<WorkerTask>& task) {
+    // With the pool gone no worker will run it.
+    if (gWorkersGone) return task && !task->isDone();
+    return workers().withdraw(task);
+}
 
 bool WorkerPool::hasThreads() { return true; }
 
