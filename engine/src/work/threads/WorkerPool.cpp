@@ -55,9 +55,13 @@ public:
             const size_t queued = ahead_.size() + inOrder_.size() + release_.size();
             const size_t wanted = std::min<size_t>(queued + busy_, maxThreads());
             while (threads_.size() < wanted) threads_.emplace_back([this] { loop(); });
-            // Busy workers look at the queues again before they sleep: only a sleeping one needs
-            // waking, and each at most once.
-            post = posted_ < sleeping_;
+            // Waking a worker costs the frame a system call (on a busy machine it can cost a good
+            // part of a millisecond): it is done only when no worker will look at the queues
+            // soon. Busy ones look again before they sleep, except the one on a background job,
+            // which may be long; a worker that takes work and sees more wakes the next one.
+            const size_t awake = threads_.size() - sleeping_ + posted_;
+            const size_t lookingSoon = awake - (inOrderRunning_ ? 1 : 0);
+            post = lookingSoon == 0 && sleeping_ > posted_;
             if (post) ++posted_;
         }
         // A semaphore, not a condition variable: signalling one can wait for a woken worker to
@@ -78,7 +82,8 @@ public:
     }
 
 private:
-    static size_t maxThreads() { return std::max(1u, std::min(3u, std::thread::hardware_concurrency())); }
+    // At least two, so that a long background job never holds up the pictures of a screen.
+    static size_t maxThreads() { return std::max(2u, std::min(3u, std::thread::hardware_concurrency())); }
 
     std::deque<Task>& queueOf(Lane lane) {
         return lane == Lane::Ahead ? ahead_ : lane == Lane::InOrder ? inOrder_ : release_;
@@ -100,7 +105,7 @@ private:
 #endif
         for (;;) {
             Task task;
-            bool inOrder = false;
+            bool inOrder = false, wakeNext = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (stopping_) return;
@@ -117,7 +122,12 @@ private:
                 }
                 if (task) ++busy_;
                 else ++sleeping_;
+                // More work than this worker: the next one is woken from here, not by the frame.
+                const bool more = !ahead_.empty() || (!inOrder_.empty() && !inOrderRunning_) || !release_.empty();
+                wakeNext = task && more && posted_ < sleeping_;
+                if (wakeNext) ++posted_;
             }
+            if (wakeNext) SDL_SemPost(wake_);
             if (!task) {
                 SDL_SemWait(wake_);
                 std::lock_guard<std::mutex> lock(mutex_);
