@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,6 @@ private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
     std::map<std::string, Ref<Texture2D>> textures_;
-    // Paths as asked for and the files they resolved to, for the resource folders they were
-    // resolved in (resources do not move while the game runs).
-    mutable std::unordered_map<std::string, std::string> resolved_;
-    mutable std::string resolvedIn_;
 };
 
 }  // namespace lb

@@ -19,6 +19,7 @@
 #include "engine/FrameTimers.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "media/ResolvedNames.h"
 #include "sdl/SdlContext.h"
 #include "work/WorkerPool.h"
 
@@ -47,20 +48,27 @@ std::mutex& fontOpening() {
     return m;
 }
 
-TTF_Font* openFont(const std::string& path, int pixels) {
-    // Open fonts live for the process (never destroyed, so still reachable at exit).
-    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+// Open fonts live for the process (never destroyed, so still reachable at exit). Failures are
+// remembered too. A set of fonts belongs to one thread at a time.
+using Fonts = std::map<std::pair<std::string, int>, TTF_Font*>;
+
+TTF_Font* fontFrom(Fonts& fonts, const std::string& path, int pixels, bool& opened) {
     const auto key = std::make_pair(path, pixels);
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    opened = it == fonts.end();
+    if (!opened) return it->second;
+    std::lock_guard<std::mutex> lock(fontOpening());
+    return fonts[key] = TTF_OpenFont(path.c_str(), pixels);
+}
+
+// The game thread's fonts.
+TTF_Font* openFont(const std::string& path, int pixels) {
+    static Fonts& fonts = *new Fonts();
     if (!detail::initTrueType()) return nullptr;
-    TTF_Font* font = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(fontOpening());
-        font = TTF_OpenFont(path.c_str(), pixels);
-    }
-    if (!font) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
-    fonts[key] = font;  // failures are remembered too, so they are reported once
+    bool opened = false;
+    TTF_Font* font = fontFrom(fonts, path, pixels, opened);
+    // Reported once.
+    if (!font && opened) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
     return font;
 }
 
@@ -205,14 +213,9 @@ std::mutex& workerFontsInUse() {
 }
 
 TTF_Font* workerFont(const std::string& path, int pixels) {
-    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
-    const auto key = std::make_pair(path, pixels);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    std::lock_guard<std::mutex> lock(fontOpening());
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
-    fonts[key] = font;
-    return font;
+    static Fonts& fonts = *new Fonts();
+    bool opened = false;
+    return fontFrom(fonts, path, pixels, opened);
 }
 
 // A label's lines laid into a white canvas whose alpha is the text's coverage, on a worker.
@@ -291,20 +294,10 @@ std::string findFont(const std::string& fontName) {
 }  // namespace
 
 std::string Label::resolveFontPath(const std::string& fontName) {
-    FileUtils& files = FileUtils::shared();
-    // Fonts found are remembered for the resource folders they were found in (resources do not
-    // move while the game runs); a font not found is looked for again.
-    static auto& found = *new std::map<std::string, std::string>();
-    static auto& foundIn = *new std::string();
-    const std::string folders = files.getResourceRoot() + '\n' + files.getResourceDirectory();
-    if (folders != foundIn) {
-        found.clear();
-        foundIn = folders;
-    }
-    auto known = found.find(fontName);
-    if (known != found.end()) return known->second;
+    static detail::ResolvedNames& found = *new detail::ResolvedNames();
+    if (const std::string* known = found.find(fontName)) return *known;
     std::string path = findFont(fontName);
-    if (!path.empty()) found.emplace(fontName, path);
+    if (!path.empty()) found.remember(fontName, path);
     return path;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/FrameTimers.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "media/ResolvedNames.h"
 
 namespace lb {
 
@@ -19,20 +20,13 @@ TextureCache& TextureCache::shared() {
 
 std::string TextureCache::keyFor(const std::string& path) const {
     FrameTimers::Scope timer("texture cache key");
-    FileUtils& files = FileUtils::shared();
-    const std::string folders = files.getResourceRoot() + '\n' + files.getResourceDirectory();
-    if (folders != resolvedIn_) {
-        resolved_.clear();
-        resolvedIn_ = folders;
-    }
-    auto known = resolved_.find(path);
-    if (known != resolved_.end()) return known->second;
+    static detail::ResolvedNames& resolved = *new detail::ResolvedNames();
+    if (const std::string* known = resolved.find(path)) return *known;
     // "a/./b.png" and "a/x/../b.png" are the same file.
-    const std::string full = files.fullPathForFilename(path);
+    const std::string full = FileUtils::shared().fullPathForFilename(path);
     std::string key = std::filesystem::path(full).lexically_normal().string();
-    // Only files found are remembered: one that is missing now is looked for again next time.
     struct stat st;
-    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) resolved_.emplace(path, key);
+    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) resolved.remember(path, key);
     return key;
 }
 
