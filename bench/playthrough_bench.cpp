@@ -312,6 +312,10 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
 
     Director& d = Director::shared();
     d.setDrawingEnabled(draw);
+    // PLAYTHROUGH_NO_BATCHES=1: the engine sends each draw to SDL at once, as on the software
+    // renderer, instead of holding them in batches (to measure what the batches save on GL).
+    if (std::getenv("PLAYTHROUGH_NO_BATCHES"))
+        static_cast<detail::SdlRenderer&>(display->getRenderer()).setBatching(false);
     RecordingRenderer recorder(display->getRenderer(), h);
     SDL_Renderer* sdl = display->getSDLRenderer();
     std::map<std::string, ScreenCost> costs;
