@@ -1,7 +1,6 @@
 #include "engine/AudioEngine.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "audio/MixerBackend.h"
 #include "engine/BackgroundWork.h"
@@ -44,11 +43,6 @@ detail::MixerBackend* AudioEngine::openBackend() {
     waiting_ = Waiting();
     detail::MixerBackend* b = backend_.get();
     if (!b) return nullptr;
-    // SDL_mixer was loaded after this engine was made, so what it (and the libraries it
-    // brought) tears down at exit would go before this engine's own end, with the device still
-    // mixing: the device is closed first, by a handler that runs before theirs.
-    static const bool closedAtExit = std::atexit([] { AudioEngine::shared().end(); }) == 0;
-    (void)closedAtExit;
     b->setMusicVolume(musicVolume_);
     b->setEffectsVolume(effectsVolume_);
     for (const std::string& path : waiting.preloadedMusic) b->preloadMusic(path);

@@ -1,9 +1,6 @@
 #include "net/curl/CurlLibrary.h"
 
-#include <cstdlib>
 #include <string>
-
-#include "engine/HttpClient.h"
 
 #include "loaded/SharedLibrary.h"
 
@@ -30,10 +27,6 @@ const CurlLibrary* curlLibrary(const char** why) {
                 p = "libcurl failed to start";
                 return false;
             }
-            // libcurl and its libraries were loaded after the client was made, so what they
-            // tear down at exit would go before the client's own end, with transfers still
-            // running: the transfers are stopped first, by a handler that runs before theirs.
-            std::atexit([] { HttpClient::shared().shutdown(); });
             return true;
         },
         why);
