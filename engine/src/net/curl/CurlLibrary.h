@@ -8,6 +8,8 @@ namespace lb::detail {
 // starts (on its worker thread) rather than when the program starts: libcurl brings some thirty
 // libraries of its own that nothing before the first request needs.
 struct CurlLibrary {
+    decltype(&::curl_global_init) globalInit = nullptr;
+    decltype(&::curl_global_cleanup) globalCleanup = nullptr;
     decltype(&::curl_easy_init) easyInit = nullptr;
     decltype(&::curl_easy_setopt) easySetopt = nullptr;
     decltype(&::curl_easy_perform) easyPerform = nullptr;
@@ -18,8 +20,12 @@ struct CurlLibrary {
     decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
 };
 
-// Loads libcurl and starts it once per process (thread-safe: the first caller does it, the
-// others wait for it); null when it cannot be loaded, `why` then says why (the same each time).
-const CurlLibrary* curlLibrary(const char** why);
+// Loads libcurl (once per process) and starts it unless it is started (any thread: the first
+// caller does it, the others wait for it); null when it cannot be loaded or started, `why` then
+// says why.
+const CurlLibrary* startedCurl(const char** why);
+// Undoes the start once no transfer runs any more (the transport's end), as libcurl asks; the
+// next transfer starts it again.
+void stopCurl();
 
 }  // namespace lb::detail

@@ -52,7 +52,7 @@ void performTransfer(HttpJob& job, const std::atomic<bool>& abort) {
         return;
     }
     const char* why = nullptr;
-    const CurlLibrary* lib = curlLibrary(&why);
+    const CurlLibrary* lib = startedCurl(&why);
     if (!lib) {
         job.error = std::string("no HTTP: ") + why;
         return;

@@ -1,5 +1,6 @@
 // HTTP natively: libcurl transfers on a few worker threads.
 #include "net/HttpTransport.h"
+#include "net/curl/CurlLibrary.h"
 #include "net/curl/HttpWorkerPool.h"
 
 namespace lb {
@@ -16,7 +17,10 @@ public:
     // libcurl itself is loaded and started by the first transfer, on its worker.
     explicit CurlTransport(Finished finished)
         : pool_(std::make_unique<HttpWorkerPool>(kWorkerThreads, std::move(finished))) {}
-    ~CurlTransport() override = default;  // the pool aborts and joins the transfers
+    ~CurlTransport() override {
+        pool_.reset();  // aborts and joins the transfers before curl is stopped
+        stopCurl();
+    }
     void submit(std::shared_ptr<HttpJob> job) override { pool_->submit(std::move(job)); }
 
 private:
