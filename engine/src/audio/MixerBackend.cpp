@@ -73,6 +73,12 @@ MixerBackend* MixerBackend::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // SDL picks its sample converters the first time any conversion is built, with no lock,
+    // and effects are decoded (and converted) on workers: a worker racing another, or this
+    // thread, could find no converter chosen yet and fail to load its sound. Choosing them here,
+    // before any effect loads, leaves the workers nothing to race for.
+    SDL_AudioCVT choose;
+    SDL_BuildAudioCVT(&choose, AUDIO_U8, 1, 8000, MIX_DEFAULT_FORMAT, kChannels, kFrequency);
     auto* backend = new MixerBackend(*mix);
     backend->channelEffect_.assign(mix->allocateChannels(kInitialMixChannels), 0);
     return backend;
