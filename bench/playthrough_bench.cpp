@@ -7,6 +7,9 @@
 //                                the ratios over the runs; then the update-only pass
 //   playthrough_bench WxH draw   one configuration: per-screen table on standard output
 //   playthrough_bench WxH update [timers]  (timers: where each update frame over 1 ms went)
+//   playthrough_bench WxH draw [window] [timers]  (timers: where each frame over 4 ms and twice
+//                                the optimised drawing went); PLAYTHROUGH_FRAMES=1 adds a line per
+//                                timed frame (screen, index, engine, naive and optimised ms, quads)
 //   playthrough_bench --timers [WxH...]  only the update pass, once, with its stopwatches
 //   playthrough_bench --window [--runs N] [WxH...]  the same drawing in a real window with the
 //                                default renderer (run under Xvfb: opengl on llvmpipe), vsync off
@@ -468,6 +471,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                 for (SceneChange& change : changes) change.timed = change.timed && change.firstFrame < 0;
             } else if (draw) {
                 slowTimers.add(spent);
+                if (cost.engine > 4.0 && cost.engine > 2 * cost.optimised)
+                    slowLines.push_back(std::to_string(frame) + " " + screen + " " + std::to_string(cost.engine).substr(0, 5) +
+                                        " ms (bare " + std::to_string(cost.optimised).substr(0, 5) + "): " + describe(spent));
             } else if (cost.engine + cost.input > 1.0) {
                 slowTimers.add(spent);
                 slowLines.push_back(std::to_string(frame) + " " + screen + " " +
@@ -538,6 +544,15 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                          *std::max_element(updates.begin(), updates.end()), c.worst(&FrameCost::input), over);
         }
     }
+    if (draw && std::getenv("PLAYTHROUGH_FRAMES")) {
+        // PLAYTHROUGH_FRAMES=1: every timed frame, for finding the one that decides a short screen.
+        for (const std::string& screen : order) {
+            const std::vector<FrameCost>& frames = costs[screen].frames;
+            for (size_t i = 0; i < frames.size(); ++i)
+                std::fprintf(out, "frame\t%s\t%zu\t%.3f\t%.3f\t%.3f\t%ld\n", screen.c_str(), i, frames[i].engine,
+                             frames[i].naive, frames[i].optimised, frames[i].quads);
+        }
+    }
     if (!draw) {
         // The frames that wrote a file, one line each: the write's own share of the frame.
         std::fprintf(out, "  frames with a file write: %-8s %6s %9s %8s\n", "", "writes", "update_ms", "write_ms");
@@ -548,10 +563,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                                  f.writeMs);
     }
     if (timers) {
-        if (!draw) {
-            std::fprintf(out, "  update frames over 1 ms (frame, screen, ms: stopwatches, nested ones included)\n");
-            for (const std::string& line : slowLines) std::fprintf(out, "    %s\n", line.c_str());
-        }
+        std::fprintf(out, draw ? "  frames over 4 ms and twice the optimised drawing (frame, screen, ms: stopwatches)\n"
+                              : "  update frames over 1 ms (frame, screen, ms: stopwatches, nested ones included)\n");
+        for (const std::string& line : slowLines) std::fprintf(out, "    %s\n", line.c_str());
         slowTimers.print(out, draw ? "stopwatches over all frames" : "stopwatches over the frames over 1 ms");
     }
     std::fflush(out);
