@@ -91,4 +91,41 @@ TEST(WindowedBatches, MergeOnlyWhatMayBeMergedAndDrawTheSameFrame) {
     lbtest::checkBatchCases(renderer, false);
 }
 
+// On GL a decoded picture goes up in its own RGBA byte order: drawn 1:1 it shows its own
+// colours, over black as much of them as its alpha lets through, and only the picture with
+// full alpha everywhere counts as opaque.
+TEST(WindowedBatches, PicturesKeepTheirColoursAndTheirOpacity) {
+    lb::Director::shared().reset();
+    lb::Director::shared().setFrameSize(120, 80);
+    lb::DisplayOptions options;
+    options.width = 120;
+    options.height = 80;
+    options.vsync = false;
+    options.installIntoDirector = false;
+    std::unique_ptr<lb::Display> display = lb::Display::open(options);
+    if (!display) GTEST_SKIP() << "no window can be opened here";
+    if (display->getDriverName() == "software") GTEST_SKIP() << "no GL renderer here";
+    const std::vector<lb::Texture2D*> pictures = lbtest::batchPictures();
+    EXPECT_TRUE(pictures[0]->isOpaque());
+    EXPECT_FALSE(pictures[1]->isOpaque());
+    const std::vector<uint8_t> frame = lbtest::drawBatchFrame(
+        display->getRenderer(), pictures,
+        {lbtest::picture(0, lb::Rect(10, 10, 16, 16)), lbtest::picture(1, lb::Rect(60, 10, 16, 16))});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            SCOPED_TRACE(testing::Message() << "texel " << x << "," << y);
+            const size_t row = static_cast<size_t>(80 - 26 + y) * 120;
+            const uint8_t* opaque = &frame[(row + 10 + static_cast<size_t>(x)) * 4];
+            EXPECT_EQ(opaque[0], x * 16);
+            EXPECT_EQ(opaque[1], y * 16);
+            EXPECT_EQ(opaque[2], 200);
+            const uint8_t* faded = &frame[(row + 60 + static_cast<size_t>(x)) * 4];
+            const int alpha = 60 + x * 12;
+            EXPECT_NEAR(faded[0], 255 * alpha / 255, 1);
+            EXPECT_NEAR(faded[1], 230 * alpha / 255, 1);
+            EXPECT_EQ(faded[2], 0);
+        }
+    for (lb::Texture2D* t : pictures) t->release();
+}
+
 }  // namespace

@@ -35,7 +35,8 @@ struct DisplayOptions {
 };
 
 // The drawing surface: a window with a renderer, or (headless) a surface in memory drawn by
-// SDL's software renderer. Targets and textures are ARGB8888 (SDL's fast blitters).
+// SDL's software renderer. Targets are ARGB8888 (SDL's fast blitters), as are the software
+// renderer's textures.
 class Display {
 public:
     // Null when SDL cannot give a window or renderer (logged). A window needs a real display:

@@ -175,19 +175,29 @@ bool Texture2D::upload(Image* image) {
 }
 
 namespace {
-bool allOpaque(const uint8_t* pixels, int pitch, int width, int height) {
-    // Alpha is the high byte of each ARGB8888 pixel.
+// Whether every pixel's alpha is full, for 32-bit pixels of the given format.
+bool allOpaque(const uint8_t* pixels, int pitch, int width, int height, uint32_t format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, alpha = 0;
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &alpha) || bpp != 32 || alpha == 0)
+        return false;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + size_t(y) * size_t(pitch);
-        uint32_t all = 0xFF000000u;
+        uint32_t all = alpha;
         for (int x = 0; x < width; ++x) {
             uint32_t p;
             std::memcpy(&p, row + size_t(x) * 4, 4);
             all &= p;
         }
-        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+        if (all != alpha) return false;
     }
     return true;
+}
+
+bool offers(const SDL_RendererInfo& info, uint32_t format) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
 }
 }  // namespace
 
@@ -199,11 +209,17 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
     contextGeneration_ = detail::currentSdlGeneration();
     if (!renderer) return false;
     SDL_RendererInfo info;
-    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-                          std::strcmp(info.name, "software") == 0;
-    // The software renderer hands out the texture's own pixels to write into: converted there
-    // directly. Elsewhere they are converted once and uploaded.
-    SDL_Texture* t = SDL_CreateTexture(renderer, detail::kTextureFormat,
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    const bool software = known && info.name && std::strcmp(info.name, "software") == 0;
+    // The software renderer's fast blitters want ARGB8888, and it hands out the texture's own
+    // pixels to write into: converted there directly. A GPU takes decoded RGBA bytes as they
+    // are (on llvmpipe five times faster than ARGB8888, which it swizzles on the way in), so
+    // those go up unconverted; other formats are converted once and uploaded.
+    const bool asTheyAre = !software && known && (format == SDL_PIXELFORMAT_RGBA32 ||
+                                                  format == detail::kTextureFormat) &&
+                           offers(info, format);
+    const uint32_t textureFormat = asTheyAre ? format : detail::kTextureFormat;
+    SDL_Texture* t = SDL_CreateTexture(renderer, textureFormat,
                                        software ? SDL_TEXTUREACCESS_STREAMING
                                                 : SDL_TEXTUREACCESS_STATIC,
                                        width, height);
@@ -217,17 +233,23 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
         void* into = nullptr;
         int intoPitch = 0;
         if (SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
-            ok = SDL_ConvertPixels(width, height, format, pixels, pitch, detail::kTextureFormat,
-                                   into, intoPitch) == 0;
-            if (ok) opaque = allOpaque(static_cast<const uint8_t*>(into), intoPitch, width, height);
+            ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat, into,
+                                   intoPitch) == 0;
+            if (ok)
+                opaque = allOpaque(static_cast<const uint8_t*>(into), intoPitch, width, height,
+                                   textureFormat);
             SDL_UnlockTexture(t);
         }
+    } else if (asTheyAre) {
+        ok = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
+        if (ok)
+            opaque = allOpaque(static_cast<const uint8_t*>(pixels), pitch, width, height, format);
     } else {
         std::vector<uint8_t> converted(size_t(width) * 4 * size_t(height));
-        ok = SDL_ConvertPixels(width, height, format, pixels, pitch, detail::kTextureFormat,
+        ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat,
                                converted.data(), width * 4) == 0 &&
              SDL_UpdateTexture(t, nullptr, converted.data(), width * 4) == 0;
-        if (ok) opaque = allOpaque(converted.data(), width * 4, width, height);
+        if (ok) opaque = allOpaque(converted.data(), width * 4, width, height, textureFormat);
     }
     if (!ok) {
         log("Texture2D: cannot upload pixels (%s)", SDL_GetError());

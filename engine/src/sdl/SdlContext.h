@@ -9,8 +9,9 @@
 
 namespace lb::detail {
 
-// The pixel format of every texture and drawing target: SDL's software renderer has its fast
-// blitters for faded, tinted and additive copies in it, and GL takes it as it is.
+// The pixel format of drawing targets and of the software renderer's textures: SDL's software
+// renderer has its fast blitters for faded, tinted and additive copies in it. On a GPU, decoded
+// RGBA pictures keep their own format (Texture2D::uploadPixels).
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Decodes a PNG, JPEG or TIFF (recognised from the data, its size checked before decoding as
