@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -254,14 +255,16 @@ void drawNaive(SDL_Renderer* sdl, RecordingRenderer& frame, F&& beforePresent) {
 }
 
 // The careful program. Its pictures are scaled once, before it draws (prepare), as such a
-// program would when it builds a screen; what it learns of a picture (opaque or not) it learns
-// once from the file.
+// program would when it builds a screen (the caller times that with the frame that needs it, as
+// the game makes its copies in such a frame); what it learns of a picture (opaque or not) it
+// learns once from the file, beforehand (learnPictures).
 class OptimisedReplay {
 public:
     explicit OptimisedReplay(SDL_Renderer* sdl) : sdl_(sdl), software_(isSoftware(sdl)) {}
     ~OptimisedReplay() {
         for (auto& entry : scaled_)
             if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        for (auto& entry : uploaded_) SDL_DestroyTexture(entry.second.texture);
     }
     OptimisedReplay(const OptimisedReplay&) = delete;
     OptimisedReplay& operator=(const OptimisedReplay&) = delete;
@@ -274,7 +277,59 @@ public:
             if (call.kind == Call::Triangles && call.texture) opaqueTexture(call.owner);
     }
 
-    // Makes the scaled copies the frame needs (outside the timing): for a picture drawn at the
+    // Uploads a picture of the same size and format as each one the frame draws that no earlier
+    // frame drew (as the game's frame did with its own, the first time it drew it): what a bare
+    // program's frame costs when a screen shows new pictures. Its own copies are not drawn (their
+    // pixels are not the picture's); they stand for the work. Copies of pictures not drawn for
+    // two seconds go (before the timed part, as the engine's own frees are off its frame).
+    void uploadFirstDrawn(RecordingRenderer& frame) {
+        frame.resolve();
+        ++uploadFrame_;
+        std::vector<std::pair<unsigned long, SDL_Texture*>> fresh;  // serial, the game's texture
+        size_t largest = 0;
+        for (const Call& call : frame.calls) {
+            if (call.kind != Call::Triangles || !call.texture) continue;
+            auto it = uploaded_.find(call.owner->getUploadSerial());
+            if (it != uploaded_.end()) {
+                it->second.lastFrame = uploadFrame_;
+                continue;
+            }
+            int w = 0, h = 0;
+            SDL_QueryTexture(call.texture, nullptr, nullptr, &w, &h);
+            largest = std::max(largest, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            uploaded_[call.owner->getUploadSerial()] = Uploaded{nullptr, uploadFrame_};
+            fresh.emplace_back(call.owner->getUploadSerial(), call.texture);
+        }
+        if (scratch_.size() < largest) scratch_.assign(largest, 0x80);
+        for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+            if (it->second.lastFrame + 120 < uploadFrame_) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = uploaded_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (fresh.empty()) return;
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& [serial, picture] : fresh) {
+            Uint32 format = 0;
+            int w = 0, h = 0;
+            SDL_QueryTexture(picture, &format, nullptr, &w, &h);
+            SDL_Texture* own = SDL_CreateTexture(sdl_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!own) continue;
+            SDL_UpdateTexture(own, nullptr, scratch_.data(), w * 4);
+            uploaded_[serial].texture = own;
+        }
+        uploadMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The time uploadFirstDrawn() spent uploading since the last call.
+    double takeUploadMs() {
+        const double ms = uploadMs_;
+        uploadMs_ = 0;
+        return ms;
+    }
+
+    // Makes the scaled copies the frame needs: for a picture drawn at the
     // same size in two frames running (a size that changes every frame, as in a zoom, is scaled
     // as it is drawn); copies unused for two seconds go.
     void prepare(RecordingRenderer& frame) {
@@ -552,8 +607,17 @@ private:
         return opaque;
     }
 
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        unsigned long lastFrame = 0;
+    };
+
     SDL_Renderer* sdl_;
     bool software_;
+    std::map<unsigned long, Uploaded> uploaded_;  // by the game's upload serial
+    std::vector<uint8_t> scratch_;
+    unsigned long uploadFrame_ = 0;
+    double uploadMs_ = 0;
     std::map<Key, Scaled> scaled_;
     unsigned long frame_ = 0;
     std::map<std::string, bool> opaque_;

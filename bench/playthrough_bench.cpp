@@ -9,7 +9,8 @@
 //   playthrough_bench WxH update [timers]  (timers: where each update frame over 1 ms went)
 //   playthrough_bench WxH draw [window] [timers]  (timers: where each frame over 4 ms and twice
 //                                the optimised drawing went); PLAYTHROUGH_FRAMES=1 adds a line per
-//                                timed frame (screen, index, engine, naive and optimised ms, quads)
+//                                timed frame (screen, index, engine, naive, optimised, upload and
+//                                scaling ms, quads)
 //   playthrough_bench --timers [WxH...]  only the update pass, once, with its stopwatches
 //   playthrough_bench --window [--runs N] [WxH...]  the same drawing in a real window with the
 //                                default renderer (run under Xvfb: opengl on llvmpipe), vsync off
@@ -22,11 +23,14 @@
 //   playthrough_bench WxH scenes [window] [timers]
 //
 // Per screen: frames timed, mean engine ms per frame (update + draw + present), mean ms of the
-// naive and of the optimised bare drawing (BareReplay.h: the same quads drawn right after, in
-// alternating order), the engine's ratio to each; the 95th percentile of the engine's frames
-// beside the optimised drawing's (a busy moment: particles running, the grid sliding in), the
-// quads of that frame, the costliest frame, the mean quads and SDL draw calls of the engine's
-// frames (on GL draws of one texture, blend mode and clip go as one call); and how far each bare
+// naive and of the optimised bare frame (BareReplay.h: the same quads drawn right after, in
+// alternating order; each with the work a bare program's frame has besides drawing where the
+// game's frame had it: uploading the pictures drawn for the first time, and for the optimised
+// one making its scaled copies), the engine's ratio to each; the 95th percentile of the engine's
+// frames beside the optimised frame's (a busy moment: particles running, the grid sliding in),
+// the quads of that frame, the costliest frame, the mean ms of that other work (first_ms) and the
+// engine's ratio to the optimised drawing alone (/draw: as if uploads and scaling were free), the
+// mean quads and SDL draw calls of the engine's frames (on GL draws of one texture, blend mode and clip go as one call); and how far each bare
 // drawing's pixels were from the game's frame on every 16th frame (drawn for that alone,
 // untimed): the largest channel difference / the share of pixels off by more than 2. Times are
 // wall-clock on a shared machine: the ratio is the figure.
@@ -90,6 +94,10 @@ using bench::RecordingRenderer;
 
 struct FrameCost {
     double engine = 0, naive = 0, optimised = 0;
+    // What the bare program's frame must do besides drawing, in the same frame as the game did it:
+    // upload what is drawn for the first time, make the optimised drawing's scaled copies.
+    double uploads = 0, scaling = 0;
+    double naiveFull = 0, optimisedFull = 0;  // each drawing with that work
     double input = 0;  // the autoplay's touches handled before the frame
     long quads = 0;
     int writes = 0;         // files the game wrote (or handed to its writer) during the frame
@@ -418,7 +426,12 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         cost.writeMs = gWrites.ms;
         cost.calls = static_cast<long>(static_cast<detail::SdlRenderer&>(display->getRenderer()).drawCalls());
         if (replayFrames) {
+            optimised.learnPictures(recorder);  // untimed: what it knows of its files beforehand
+            optimised.uploadFirstDrawn(recorder);
+            cost.uploads = optimised.takeUploadMs();
+            const auto s0 = Clock::now();
             optimised.prepare(recorder);
+            cost.scaling = std::chrono::duration<double, std::milli>(Clock::now() - s0).count();
             if (check) {
                 if (!skipNaive) bench::drawNaive(sdl, recorder, [&] { naivePixels = bench::readTarget(sdl, w, h); });
                 optimised.draw(recorder, [&] { optimisedPixels = bench::readTarget(sdl, w, h); });
@@ -462,6 +475,8 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                 (naiveNow ? cost.naive : cost.optimised) = ms;
             }
         }
+        cost.naiveFull = cost.naive + cost.uploads;
+        cost.optimisedFull = cost.optimised + cost.uploads + cost.scaling;
         c.frames.push_back(cost);
         if (timers) {
             const std::vector<FrameTimers::Entry> spent = FrameTimers::take();
@@ -471,9 +486,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                 for (SceneChange& change : changes) change.timed = change.timed && change.firstFrame < 0;
             } else if (draw) {
                 slowTimers.add(spent);
-                if (cost.engine > 4.0 && cost.engine > 2 * cost.optimised)
+                if (cost.engine > 4.0 && cost.engine > 2 * cost.optimisedFull)
                     slowLines.push_back(std::to_string(frame) + " " + screen + " " + std::to_string(cost.engine).substr(0, 5) +
-                                        " ms (bare " + std::to_string(cost.optimised).substr(0, 5) + "): " + describe(spent));
+                                        " ms (bare " + std::to_string(cost.optimisedFull).substr(0, 5) + "): " + describe(spent));
             } else if (cost.engine + cost.input > 1.0) {
                 slowTimers.add(spent);
                 slowLines.push_back(std::to_string(frame) + " " + screen + " " +
@@ -507,9 +522,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
                  autoplay.finished() ? "" : " (the play did not finish)", display->getDriverName().c_str(),
                  window ? " in a window, vsync off" : ", headless");
     if (draw) {
-        std::fprintf(out, "  %-20s %6s %9s %8s %8s %6s %6s | %7s %7s %6s %5s | %7s | %6s %6s | %-11s %-11s\n",
+        std::fprintf(out, "  %-20s %6s %9s %8s %8s %6s %6s | %7s %7s %6s %5s | %7s | %7s %6s | %6s %6s | %-11s %-11s\n",
                      "screen", "frames", "engine_ms", "naive_ms", "opt_ms", "/naive", "/opt", "p95_ms", "opt_p95", "/opt",
-                     "quads", "max_ms", "quads", "calls", "px naive", "px opt");
+                     "quads", "max_ms", "first_ms", "/draw", "quads", "calls", "px naive", "px opt");
     } else {
         std::fprintf(out, "  %-20s %6s %9s %8s %8s %8s %8s\n", "screen", "frames", "update_ms", "p95_ms", "max_ms",
                      "input_ms", "over_1ms");
@@ -518,23 +533,24 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         const ScreenCost& c = costs[screen];
         if (c.frames.empty()) continue;
         const double n = static_cast<double>(c.frames.size());
-        const double engine = c.sum(&FrameCost::engine), naive = c.sum(&FrameCost::naive),
-                     opt = c.sum(&FrameCost::optimised);
+        const double engine = c.sum(&FrameCost::engine), naive = c.sum(&FrameCost::naiveFull),
+                     opt = c.sum(&FrameCost::optimisedFull), optDraw = c.sum(&FrameCost::optimised),
+                     firstUse = opt - optDraw;
         if (draw) {
-            const double p95 = c.p95(&FrameCost::engine), optP95 = c.p95(&FrameCost::optimised);
+            const double p95 = c.p95(&FrameCost::engine), optP95 = c.p95(&FrameCost::optimisedFull);
             char naivePx[32], optPx[32];
             std::snprintf(naivePx, sizeof naivePx, "%d/%.2f%%", c.naivePixels.maxDelta, c.naivePixels.offPercent());
             std::snprintf(optPx, sizeof optPx, "%d/%.2f%%", c.optimisedPixels.maxDelta, c.optimisedPixels.offPercent());
             long quads = 0, calls = 0;
             for (const FrameCost& f : c.frames) quads += f.quads, calls += f.calls;
-            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %6.2f %6.2f | %7.3f %7.3f %6.2f %5ld | %7.3f | %6.1f %6.1f | %-11s %-11s\n",
+            std::fprintf(out, "  %-20s %6zu %9.3f %8.3f %8.3f %6.2f %6.2f | %7.3f %7.3f %6.2f %5ld | %7.3f | %7.3f %6.2f | %6.1f %6.1f | %-11s %-11s\n",
                          screen.c_str(), c.frames.size(), engine / n, naive / n, opt / n, naive > 0 ? engine / naive : 0,
                          opt > 0 ? engine / opt : 0, p95, optP95, optP95 > 0 ? p95 / optP95 : 0, c.quadsAtP95(),
-                         c.worst(&FrameCost::engine), static_cast<double>(quads) / n, static_cast<double>(calls) / n,
-                         naivePx, optPx);
+                         c.worst(&FrameCost::engine), firstUse / n, optDraw > 0 ? engine / optDraw : 0,
+                         static_cast<double>(quads) / n, static_cast<double>(calls) / n, naivePx, optPx);
             // For the parent's medians over runs.
-            std::fprintf(out, "row\t%s\t%.4f\t%.4f\t%.4f\t%.4f\t%.4f\n", screen.c_str(), engine / n, naive / n, opt / n,
-                         p95, optP95);
+            std::fprintf(out, "row\t%s\t%.4f\t%.4f\t%.4f\t%.4f\t%.4f\t%.4f\n", screen.c_str(), engine / n, naive / n,
+                         opt / n, p95, optP95, optDraw / n);
         } else {
             const std::vector<double> updates = c.updates();
             int over = 0;
@@ -549,8 +565,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         for (const std::string& screen : order) {
             const std::vector<FrameCost>& frames = costs[screen].frames;
             for (size_t i = 0; i < frames.size(); ++i)
-                std::fprintf(out, "frame\t%s\t%zu\t%.3f\t%.3f\t%.3f\t%ld\n", screen.c_str(), i, frames[i].engine,
-                             frames[i].naive, frames[i].optimised, frames[i].quads);
+                std::fprintf(out, "frame\t%s\t%zu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%ld\n", screen.c_str(), i,
+                             frames[i].engine, frames[i].naive, frames[i].optimised, frames[i].uploads,
+                             frames[i].scaling, frames[i].quads);
         }
     }
     if (!draw) {
@@ -704,7 +721,7 @@ int sceneChanges(const char* self, int runs, bool timers) {
 // the medians over the runs of each screen's ratios.
 int drawRuns(const char* self, const std::string& size, bool window, int runs) {
     struct Ratios {
-        std::vector<double> naive, optimised, p95;
+        std::vector<double> naive, optimised, p95, drawing;
     };
     std::map<std::string, Ratios> ratios;
     std::vector<std::string> order;
@@ -716,14 +733,15 @@ int drawRuns(const char* self, const std::string& size, bool window, int runs) {
         if (runChild(self, args, true, &output) != 0) status = 1;
         for (const std::string& line : lines(output)) {
             char name[128] = {0};
-            double engine = 0, naive = 0, opt = 0, p95 = 0, optP95 = 0;
-            if (std::sscanf(line.c_str(), "row\t%127[^\t]\t%lf\t%lf\t%lf\t%lf\t%lf", name, &engine, &naive, &opt, &p95,
-                            &optP95) == 6) {
+            double engine = 0, naive = 0, opt = 0, p95 = 0, optP95 = 0, optDraw = 0;
+            if (std::sscanf(line.c_str(), "row\t%127[^\t]\t%lf\t%lf\t%lf\t%lf\t%lf\t%lf", name, &engine, &naive, &opt,
+                            &p95, &optP95, &optDraw) == 7) {
                 if (!ratios.count(name)) order.push_back(name);
                 Ratios& q = ratios[name];
                 q.naive.push_back(naive > 0 ? engine / naive : 0);
                 q.optimised.push_back(opt > 0 ? engine / opt : 0);
                 q.p95.push_back(optP95 > 0 ? p95 / optP95 : 0);
+                q.drawing.push_back(optDraw > 0 ? engine / optDraw : 0);
             } else {
                 std::printf("%s\n", line.c_str());
             }
@@ -733,10 +751,10 @@ int drawRuns(const char* self, const std::string& size, bool window, int runs) {
     if (runs > 1) {
         std::printf("%s%s: medians of %d runs of the engine's frame cost against the bare drawings\n", size.c_str(),
                     window ? " in a window" : " headless", runs);
-        std::printf("  %-20s %8s %8s %8s\n", "screen", "/naive", "/opt", "p95/opt");
+        std::printf("  %-20s %8s %8s %8s %8s\n", "screen", "/naive", "/opt", "p95/opt", "/draw");
         for (const std::string& name : order)
-            std::printf("  %-20s %8.2f %8.2f %8.2f\n", name.c_str(), median(ratios[name].naive),
-                        median(ratios[name].optimised), median(ratios[name].p95));
+            std::printf("  %-20s %8.2f %8.2f %8.2f %8.2f\n", name.c_str(), median(ratios[name].naive),
+                        median(ratios[name].optimised), median(ratios[name].p95), median(ratios[name].drawing));
         std::fflush(stdout);
     }
     return status;
