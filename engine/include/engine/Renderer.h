@@ -41,6 +41,10 @@ public:
     virtual void popClip() = 0;
     // Copies the last drawn frame as tightly packed RGBA rows, top row first.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // Between these two a scene about to be shown is visited once more without drawing: the
+    // renderer may start, away from the frame, on what those draws will need.
+    virtual void beginLookAhead() {}
+    virtual void endLookAhead() {}
 
     // Draws a solid rectangle given by its four corners in window points.
     void fillQuad(const Point corners[4], const Color4B& color, BlendMode blend = BlendMode::Alpha);

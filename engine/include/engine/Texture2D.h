@@ -60,6 +60,17 @@ public:
     // loaded again from the file the first time it is drawn otherwise (and then kept). Only for
     // pictures from files; false when they stay.
     bool releasePixelsForCopies();
+    // Whether the file's pixels are still being decoded (not yet uploaded).
+    bool isDecoding() const { return decoding_ != nullptr; }
+    // For the renderer that makes its scaled copy straight from the pixels being decoded: the
+    // decoding (a detail::PictureDecoding ticket), handed over; the picture's own pixels are
+    // then never uploaded, as after releasePixelsForCopies, and the upload serial is a new one,
+    // the copy's. Null (nothing changes) when there is no such decoding for this context.
+    std::shared_ptr<void> handDecodingToCopy();
+    // The copy from the handed-over pixels is made: whether they were all opaque.
+    void copyMade(bool opaque);
+    // It could not be made (why, logged): the picture draws as one that failed to load.
+    void copyFailed(const std::string& why);
 
     // True when every pixel is fully opaque (known once the pixels were uploaded); such a
     // picture is drawn at full opacity without blending.

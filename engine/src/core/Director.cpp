@@ -51,6 +51,14 @@ void Director::runWithScene(Scene* scene) {
     }
     ended_ = false;
     next_ = scene;
+    // The first frame draws this scene as it stands: its pictures can be got ready for that
+    // from here on, while the launch goes on.
+    if (drawingEnabled_ && renderer_) {
+        FrameTimers::Scope timer("look ahead");
+        renderer_->beginLookAhead();
+        scene->visit(*renderer_, AffineTransform::identity(), 255);
+        renderer_->endLookAhead();
+    }
 }
 
 void Director::replaceScene(Scene* scene) {

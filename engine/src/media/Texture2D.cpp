@@ -175,23 +175,9 @@ bool Texture2D::upload(Image* image) {
 }
 
 namespace {
-// Whether every pixel's alpha is full, for 32-bit pixels of the given format.
-bool allOpaque(const uint8_t* pixels, int pitch, int width, int height, uint32_t format) {
-    int bpp = 0;
-    Uint32 r = 0, g = 0, b = 0, alpha = 0;
-    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &alpha) || bpp != 32 || alpha == 0)
-        return false;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + size_t(y) * size_t(pitch);
-        uint32_t all = alpha;
-        for (int x = 0; x < width; ++x) {
-            uint32_t p;
-            std::memcpy(&p, row + size_t(x) * 4, 4);
-            all &= p;
-        }
-        if (all != alpha) return false;
-    }
-    return true;
+unsigned long nextUploadSerial() {
+    static unsigned long serial = 0;
+    return ++serial;
 }
 
 bool offers(const SDL_RendererInfo& info, uint32_t format) {
@@ -236,20 +222,20 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
             ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat, into,
                                    intoPitch) == 0;
             if (ok)
-                opaque = allOpaque(static_cast<const uint8_t*>(into), intoPitch, width, height,
-                                   textureFormat);
+                opaque = detail::allOpaque(static_cast<const uint8_t*>(into), intoPitch, width,
+                                           height, textureFormat);
             SDL_UnlockTexture(t);
         }
     } else if (asTheyAre) {
         ok = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
         if (ok)
-            opaque = allOpaque(static_cast<const uint8_t*>(pixels), pitch, width, height, format);
+            opaque = detail::allOpaque(static_cast<const uint8_t*>(pixels), pitch, width, height, format);
     } else {
         std::vector<uint8_t> converted(size_t(width) * 4 * size_t(height));
         ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat,
                                converted.data(), width * 4) == 0 &&
              SDL_UpdateTexture(t, nullptr, converted.data(), width * 4) == 0;
-        if (ok) opaque = allOpaque(converted.data(), width * 4, width, height, textureFormat);
+        if (ok) opaque = detail::allOpaque(converted.data(), width * 4, width, height, textureFormat);
     }
     if (!ok) {
         log("Texture2D: cannot upload pixels (%s)", SDL_GetError());
@@ -260,8 +246,7 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
     SDL_SetTextureScaleMode(t, antiAlias_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture_ = t;
     opaque_ = opaque;
-    static unsigned long serial = 0;
-    uploadSerial_ = ++serial;
+    uploadSerial_ = nextUploadSerial();
     pixelsWide_ = width;
     pixelsHigh_ = height;
     return true;
@@ -339,6 +324,26 @@ bool Texture2D::releasePixelsForCopies() {
     texture_ = nullptr;
     released_ = true;
     return true;
+}
+
+std::shared_ptr<void> Texture2D::handDecodingToCopy() {
+    if (!decoding_ || keepPixels_ || path_.empty() || kept_ || contextGeneration_ != detail::currentSdlGeneration())
+        return nullptr;
+    std::shared_ptr<void> decoding = std::move(decoding_);
+    decoding_.reset();
+    destroyDeviceTexture();
+    released_ = true;
+    uploadSerial_ = nextUploadSerial();
+    return decoding;
+}
+
+void Texture2D::copyMade(bool opaque) { opaque_ = opaque; }
+
+void Texture2D::copyFailed(const std::string& why) {
+    log("Image: cannot load %s (%s)", path_.c_str(), why.c_str());
+    released_ = false;
+    destroyDeviceTexture();
+    contextGeneration_ = detail::currentSdlGeneration();
 }
 
 void Texture2D::setAntiAliasTexParameters() {

@@ -1,9 +1,11 @@
 #include "sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "engine/FrameTimers.h"
 #include "engine/Texture2D.h"
 #include "sdl/SdlContext.h"
 #include "sdl/TexelOverflow.h"
@@ -66,6 +68,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height)
 }
 
 SdlRenderer::~SdlRenderer() {
+    // A copy still being made writes into a texture of the SDL renderer, which may be gone.
+    for (Prescaled& p : prescaled_) settle(p, false);
     auto& live = liveRenderers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -181,6 +185,7 @@ bool SdlRenderer::current(const Prescaled& p) {
 void SdlRenderer::dropStalePrescaled() {
     for (auto it = prescaled_.begin(); it != prescaled_.end();) {
         if (!current(*it) || it->lastFrame + kPrescaleKeepFrames < frame_) {
+            settle(*it, true);
             if (it->scaled) SDL_DestroyTexture(it->scaled);
             it = prescaled_.erase(it);
         } else {
@@ -251,6 +256,88 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, int w
     return nullptr;
 }
 
+void SdlRenderer::beginLookAhead() { lookingAhead_ = true; }
+
+void SdlRenderer::endLookAhead() { lookingAhead_ = false; }
+
+void SdlRenderer::lookAhead(Texture2D* owner, const Vertex* v) {
+    // A large picture still being decoded that the coming frame copies scaled (a background):
+    // its scaled copy is made by a worker straight from the decoded pixels, into a texture of
+    // that size, so that the frame copies it 1:1 and the picture's own pixels never need
+    // uploading. Small ones cost the frame little, and may well be turned or moved by then.
+    UprightQuad quad;
+    if (!owner->isDecoding() || !owner->isAntiAlias() || !upright(owner, v, quad) || quad.empty ||
+        quad.flip != SDL_FLIP_NONE || quad.at.w <= 0 || quad.at.h <= 0 ||
+        (quad.at.w == quad.src.w && quad.at.h == quad.src.h) ||
+        long(quad.at.w) * quad.at.h < long(width_) * height_ / kLookAheadShare)
+        return;
+    for (const Prescaled& p : prescaled_)
+        if (p.owner.get() == owner) return;
+    SDL_Texture* scaled =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, quad.at.w, quad.at.h);
+    if (!scaled) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(scaled);
+        return;
+    }
+    auto decoding = std::static_pointer_cast<PictureDecoding::Job>(owner->handDecodingToCopy());
+    if (!decoding) {
+        SDL_UnlockTexture(scaled);
+        SDL_DestroyTexture(scaled);
+        return;
+    }
+    Prescaled p;
+    p.owner = owner;
+    p.serial = owner->getUploadSerial();
+    p.src = quad.src;
+    p.w = quad.at.w;
+    p.h = quad.at.h;
+    p.scaled = scaled;
+    p.lastFrame = frame_ + 1;
+    p.coming = PictureDecoding::scale(std::move(decoding), quad.src, pixels, pitch, quad.at.w, quad.at.h);
+    prescaled_.push_back(std::move(p));
+    ++coming_;
+}
+
+void SdlRenderer::settle(Prescaled& p, bool sdlAlive) {
+    if (!p.coming) return;
+    std::shared_ptr<PictureDecoding::ScaledCopy> copy = std::move(p.coming);
+    p.coming.reset();
+    --coming_;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const auto how = WorkerPool::finish(copy);
+        FrameTimers::add(how == WorkerPool::Finished::AlreadyDone ? "scaled copy ready" : "scaled copy waited for",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!sdlAlive) {
+        p.scaled = nullptr;  // went with the SDL renderer
+        return;
+    }
+    SDL_UnlockTexture(p.scaled);
+    Texture2D* owner = p.owner.get();
+    if (!copy->made) {
+        SDL_DestroyTexture(p.scaled);
+        p.scaled = nullptr;
+        if (owner && current(p)) owner->copyFailed(copy->why);
+        return;
+    }
+    if (owner) owner->copyMade(copy->opaque);
+}
+
+void SdlRenderer::settleComing(Texture2D* owner) {
+    for (Prescaled& p : prescaled_)
+        if (p.coming && (!owner || p.owner.get() == owner)) settle(p, true);
+}
+
+void SdlRenderer::discardHeld() {
+    held_ = 0;
+    // Copies still being made go into textures that go with the renderer.
+    for (Prescaled& p : prescaled_) settle(p, true);
+}
+
 void SdlRenderer::beginFrame(const Color4B& clear) {
     flush();
     ++frame_;
@@ -292,8 +379,9 @@ void SdlRenderer::endFrame() {
 }
 
 // Recognises the two triangles (bl, br, tr) (bl, tr, tl) of a rectangle that is not rotated,
-// in one colour, with texture coordinates on whole texels; draws it with a copy or a fill.
-bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMode blend) {
+// in one colour, with texture coordinates (when textured) on whole texels: where the software
+// renderer puts it, and which texels it copies.
+bool SdlRenderer::upright(Texture2D* owner, const Vertex* v, UprightQuad& quad) const {
     const bool textured = owner != nullptr;
     const Vertex& bl = v[0];
     const Vertex& br = v[1];
@@ -311,13 +399,49 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMo
 
     const float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
     const float bottom = std::min(bl.y, tl.y), top = std::max(bl.y, tl.y);
-    const SDL_FRect dst{left, height_ - top, right - left, top - bottom};
-    if (dst.w <= 0 || dst.h <= 0) return true;  // nothing covered
-    const Color4B& c = bl.color;
+    quad.dst = SDL_FRect{left, height_ - top, right - left, top - bottom};
+    quad.color = bl.color;
+    quad.empty = quad.dst.w <= 0 || quad.dst.h <= 0;
+    if (quad.empty) return true;
     // What the software renderer covers for it.
-    const SDL_Rect at{wholePixels(dst.x), wholePixels(dst.y), wholePixels(dst.w), wholePixels(dst.h)};
+    const SDL_FRect& dst = quad.dst;
+    quad.at = SDL_Rect{wholePixels(dst.x), wholePixels(dst.y), wholePixels(dst.w), wholePixels(dst.h)};
+    if (!textured) return true;
 
-    if (!textured) {
+    const int tw = owner->getPixelsWide(), th = owner->getPixelsHigh();
+    // Texture corners as seen on screen: left/right and top/bottom.
+    const bool xMirror = bl.x > br.x;
+    const bool yMirror = bl.y > tl.y;
+    float uLeft = xMirror ? br.u : bl.u, uRight = xMirror ? bl.u : br.u;
+    float vTop = yMirror ? bl.v : tl.v, vBottom = yMirror ? tl.v : bl.v;
+    quad.flip = SDL_FLIP_NONE;
+    if (uLeft > uRight) {
+        std::swap(uLeft, uRight);
+        quad.flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (vTop > vBottom) {
+        std::swap(vTop, vBottom);
+        quad.flip |= SDL_FLIP_VERTICAL;
+    }
+    int x0, x1, y0, y1;
+    if (!nearInt(uLeft * tw, x0) || !nearInt(uRight * tw, x1) || !nearInt(vTop * th, y0) ||
+        !nearInt(vBottom * th, y1))
+        return false;
+    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x1 <= x0 || y1 <= y0) return false;
+    quad.src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// Draws an upright quad (see upright()) with a copy or a fill.
+bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMode blend) {
+    UprightQuad quad;
+    if (!upright(owner, v, quad)) return false;
+    if (quad.empty) return true;  // nothing covered
+    const SDL_FRect& dst = quad.dst;
+    const SDL_Rect& at = quad.at;
+    const Color4B& c = quad.color;
+
+    if (!owner) {
         const SDL_BlendMode mode = blend == BlendMode::Alpha && c.a == 255 ? SDL_BLENDMODE_NONE
                                                                             : toSdlBlend(blend);
         coverOrClear(at, mode);
@@ -333,26 +457,12 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMo
     }
 
     const int tw = owner->getPixelsWide(), th = owner->getPixelsHigh();
-    // Texture corners as seen on screen: left/right and top/bottom.
-    const bool xMirror = bl.x > br.x;
-    const bool yMirror = bl.y > tl.y;
-    float uLeft = xMirror ? br.u : bl.u, uRight = xMirror ? bl.u : br.u;
-    float vTop = yMirror ? bl.v : tl.v, vBottom = yMirror ? tl.v : bl.v;
-    int flip = SDL_FLIP_NONE;
-    if (uLeft > uRight) {
-        std::swap(uLeft, uRight);
-        flip |= SDL_FLIP_HORIZONTAL;
-    }
-    if (vTop > vBottom) {
-        std::swap(vTop, vBottom);
-        flip |= SDL_FLIP_VERTICAL;
-    }
-    int x0, x1, y0, y1;
-    if (!nearInt(uLeft * tw, x0) || !nearInt(uRight * tw, x1) || !nearInt(vTop * th, y0) ||
-        !nearInt(vBottom * th, y1))
-        return false;
-    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x1 <= x0 || y1 <= y0) return false;
-    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect& src = quad.src;
+    const int flip = quad.flip;
+    // Whether the picture is opaque is known once its pixels are: a copy being made from them
+    // is waited for, a decoding finished.
+    if (coming_ > 0) settleComing(owner);
+    if (owner->isDecoding()) owner->getSDLTexture();
     const SDL_BlendMode mode = opaque(owner, blend, c.a) ? SDL_BLENDMODE_NONE : toSdlBlend(blend);
     if (software_ && at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h || flip != SDL_FLIP_NONE)) {
         // Scaled (or mirrored) the same way frame after frame: copied 1:1 from a copy made once.
@@ -432,6 +542,10 @@ bool SdlRenderer::shows(const Vertex* v, int n, BlendMode blend, const SDL_Rect&
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int count,
                                 BlendMode blend) {
     if (count < 3 || !vertices) return;
+    if (lookingAhead_) {
+        if (texture && count == 6 && software_ && fastPaths_) lookAhead(texture, vertices);
+        return;
+    }
     const SDL_Rect in = view();
     if (in.w <= 0 || in.h <= 0) return;  // an empty clip: nothing at all
     count -= count % 3;

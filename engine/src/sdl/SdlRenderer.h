@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "work/PictureDecoding.h"
 
 namespace lb::detail {
 
@@ -52,8 +53,11 @@ public:
     bool batching() const { return batching_; }
     // Sends the draws held so far to SDL.
     void flush();
-    // Throws the draws held away (the SDL renderer is about to go).
-    void discardHeld() { held_ = 0; }
+    // Throws the draws held away and finishes the scaled copies still being made (the SDL
+    // renderer is about to go).
+    void discardHeld();
+    void beginLookAhead() override;
+    void endLookAhead() override;
     // SDL draw calls (fills, copies, geometry) made since the frame began.
     unsigned long drawCalls() const { return drawCalls_; }
 
@@ -69,8 +73,21 @@ private:
         int flip = SDL_FLIP_NONE;
         SDL_Texture* scaled = nullptr;  // null while only a candidate
         unsigned long lastFrame = 0;
+        // Being made by a worker into `scaled` (locked until then).
+        std::shared_ptr<PictureDecoding::ScaledCopy> coming;
+    };
+    // Where an upright quad lands, in SDL pixels, and (textured) which texels it copies.
+    struct UprightQuad {
+        SDL_FRect dst{0, 0, 0, 0};
+        SDL_Rect at{0, 0, 0, 0};  // the whole pixels the software renderer covers
+        SDL_Rect src{0, 0, 0, 0};
+        int flip = SDL_FLIP_NONE;
+        Color4B color;
+        bool empty = false;  // covers nothing
     };
     static constexpr unsigned long kPrescaleKeepFrames = 120;
+    // Looked ahead for: pictures that cover at least this share of the target (1/N of it).
+    static constexpr long kLookAheadShare = 8;
 
     // Draws of one texture, blend mode and clip, sent as one SDL_RenderGeometry call.
     struct Batch {
@@ -85,7 +102,14 @@ private:
     // How many batches back a draw may move past ones it does not overlap.
     static constexpr size_t kBatchLookBack = 24;
 
+    bool upright(Texture2D* owner, const Vertex* v, UprightQuad& quad) const;
     bool drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMode blend);
+    void lookAhead(Texture2D* owner, const Vertex* v);
+    // The copy being made for the entry, waited for and made usable (sdlAlive false: the SDL
+    // renderer, and with it the texture, is gone already).
+    void settle(Prescaled& p, bool sdlAlive);
+    // Every copy being made of the picture (null: of any).
+    void settleComing(Texture2D* owner);
     SDL_Texture* prescaled(Texture2D* owner, const SDL_Rect& src, int w, int h, int flip);
     static bool opaque(Texture2D* owner, BlendMode blend, uint8_t alpha);
     SDL_Rect view() const;
@@ -122,6 +146,8 @@ private:
     std::vector<Batch> batches_;  // the first held_ are in use; the rest keep their memory
     size_t held_ = 0;
     unsigned long drawCalls_ = 0;
+    bool lookingAhead_ = false;
+    size_t coming_ = 0;  // entries whose copy is being made
 };
 
 SDL_BlendMode toSdlBlend(BlendMode mode);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "engine/FileWriter.h"
 #include "engine/FrameTimers.h"
@@ -71,6 +73,97 @@ SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why) {
 }
 
 void PictureDecoding::abandon(Ticket job) { WorkerPool::abandon(std::move(job)); }
+
+std::shared_ptr<PictureDecoding::ScaledCopy> PictureDecoding::scale(Ticket ticket, const SDL_Rect& src, void* into,
+                                                                     int pitch, int width, int height) {
+    auto copy = std::make_shared<ScaledCopy>();
+    copy->decoding_ = std::move(ticket);
+    copy->src_ = src;
+    copy->into_ = into;
+    copy->pitch_ = pitch;
+    copy->width_ = width;
+    copy->height_ = height;
+    WorkerPool::submit(copy, WorkerPool::Lane::Ahead);
+    return copy;
+}
+
+void PictureDecoding::ScaledCopy::run() {
+    Ticket job = std::move(decoding_);
+    decoding_.reset();
+    if (!job || job->taken || !into_) {
+        why = "nothing to scale";
+        return;
+    }
+    // The decoding is done here if no worker has begun it, else waited for (the copy goes to
+    // the same lane behind it, so it seldom waits long).
+    WorkerPool::finish(job);
+    job->taken = true;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> decoded(job->surface, SDL_FreeSurface);
+    job->surface = nullptr;
+    if (!decoded) {
+        why = job->why;
+        return;
+    }
+    const int w = decoded->w, h = decoded->h;
+    if (src_.x < 0 || src_.y < 0 || src_.w <= 0 || src_.h <= 0 || src_.x + src_.w > w || src_.y + src_.h > h) {
+        why = "the part to scale is not inside the picture";
+        return;
+    }
+    // The pixels as a texture of the picture would hold them, then scaled as the software
+    // renderer scales a copy of that texture. Plain RGBA bytes (what palettes become) are turned
+    // into ARGB8888 words where they are; anything else is converted by SDL.
+    SDL_Surface* argb = nullptr;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> converted(nullptr, SDL_FreeSurface);
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(decoded.get())) {
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(decoded->pixels) + size_t(y) * size_t(decoded->pitch);
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = row + size_t(x) * 4;
+                const uint32_t word = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                std::memcpy(p, &word, 4);
+            }
+        }
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(decoded->pixels, w, h, 32, decoded->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        converted.reset(view);
+        argb = view;
+    } else {
+        converted.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        argb = converted.get();
+        decoded.reset();
+    }
+    if (!argb) {
+        why = std::string("cannot convert the picture (") + SDL_GetError() + ")";
+        return;
+    }
+    opaque = allOpaque(static_cast<const uint8_t*>(argb->pixels), argb->pitch, w, h, SDL_PIXELFORMAT_ARGB8888);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> to(
+        SDL_CreateRGBSurfaceWithFormatFrom(into_, width_, height_, 32, pitch_, SDL_PIXELFORMAT_ARGB8888),
+        SDL_FreeSurface);
+    if (!to || SDL_SoftStretchLinear(argb, &src_, to.get(), nullptr) != 0) {
+        why = std::string("cannot scale the picture (") + SDL_GetError() + ")";
+        return;
+    }
+    made = true;
+}
+
+bool allOpaque(const uint8_t* pixels, int pitch, int width, int height, uint32_t format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, alpha = 0;
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &alpha) || bpp != 32 || alpha == 0)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + size_t(y) * size_t(pitch);
+        uint32_t all = alpha;
+        for (int x = 0; x < width; ++x) {
+            uint32_t p;
+            std::memcpy(&p, row + size_t(x) * 4, 4);
+            all &= p;
+        }
+        if (all != alpha) return false;
+    }
+    return true;
+}
 
 void PictureDecoding::letGo(SDL_Surface* surface) {
     if (!surface) return;

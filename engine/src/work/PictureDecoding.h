@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "work/WorkerPool.h"
+
 namespace lb::detail {
 
 // Pictures read and decoded away from the frame that asks for them, on the workers' lane for
@@ -17,6 +19,26 @@ class PictureDecoding {
 public:
     struct Job;
     using Ticket = std::shared_ptr<Job>;
+
+    // A picture's part scaled smoothly to another size, as SDL's software renderer scales a
+    // copy (SDL_SoftStretchLinear on its ARGB8888 pixels), by a worker once the picture is
+    // decoded. Its results are the main thread's to read after WorkerPool::finish().
+    class ScaledCopy : public WorkerTask {
+    public:
+        bool made = false;    // the pixels are in place
+        bool opaque = false;  // every pixel of the whole picture is fully opaque
+        std::string why;      // why not, when not made
+
+    protected:
+        void run() override;
+
+    private:
+        friend class PictureDecoding;
+        Ticket decoding_;
+        SDL_Rect src_{0, 0, 0, 0};
+        void* into_ = nullptr;
+        int pitch_ = 0, width_ = 0, height_ = 0;
+    };
 
     // Main thread. The file (a resolved path) is read by the decoder. The decoders must have
     // been started (initImageDecoders).
@@ -31,7 +53,16 @@ public:
     static void abandon(Ticket ticket);
     // Main thread: frees the surface on a worker (at once where there are none).
     static void letGo(SDL_Surface* surface);
+    // Main thread: the ticket's picture, once decoded, has its `src` part scaled to width x
+    // height ARGB8888 pixels written at `into` (rows `pitch` bytes apart) on a worker. The ticket
+    // is used up. `into` must stay valid until the copy is finished (WorkerPool::finish).
+    static std::shared_ptr<ScaledCopy> scale(Ticket ticket, const SDL_Rect& src, void* into, int pitch,
+                                             int width, int height);
 };
+
+// Whether every pixel of width x height 32-bit pixels of the format (rows `pitch` bytes apart)
+// has full alpha.
+bool allOpaque(const uint8_t* pixels, int pitch, int width, int height, uint32_t format);
 
 // Decodes as lb::Image does (format from the data, size checked before decoding) into a surface
 // of plain 24- or 32-bit pixels, touching no engine object and logging nothing: safe on a
