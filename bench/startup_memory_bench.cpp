@@ -222,8 +222,9 @@ void usage() {
     std::printf(
         "usage: startup_memory_bench [--runs N] [--startup-only | --memory-only] [--makeovers N]\n"
         "                            [--game PROGRAM] [WxH...]\n"
-        "  start-up to the first frame presented and to the exit, beside a bare SDL program with\n"
-        "  the game's display setup drawing what the game's first frame shows (N runs, default 9,\n"
+        "  start-up to the first frame presented and to the exit, beside bare SDL programs with\n"
+        "  the game's display setup drawing what the game's first frame shows, each picture at its\n"
+        "  own size and as the game draws it (N runs, default 9,\n"
         "  at each size, default 540x960 and 1080x1920); then peak memory over one makeover and over\n"
         "  N makeovers (default 20) in one process at 540x960 and 1080x1920; --game: another build\n"
         "  of the desktop program (one that logs \"first frame presented\")\n");
