@@ -83,7 +83,11 @@ public:
 
 private:
     // At least two, so that a long background job never holds up the pictures of a screen.
-    static size_t maxThreads() { return std::max(2u, std::min(3u, std::thread::hardware_concurrency())); }
+    // Asked once: the count of processors comes from a file under /sys each time it is asked.
+    static size_t maxThreads() {
+        static const size_t most = std::max(2u, std::min(3u, std::thread::hardware_concurrency()));
+        return most;
+    }
 
     std::deque<Task>& queueOf(Lane lane) {
         return lane == Lane::Ahead ? ahead_ : lane == Lane::InOrder ? inOrder_ : release_;
