@@ -21,11 +21,15 @@ class FileUtils {
 public:
     static FileUtils& shared();
 
-    // Folder that holds the resource folder (the game's install or asset root).
+    // Folder that holds the resource folder (the game's install or asset root). Once both are
+    // set, a worker surveys the resource folder's files (and the sizes of its pictures), so
+    // that resolving a name or loading a picture found there asks the disk nothing; the
+    // packaged resources are taken not to change while the game runs, but whatever the game
+    // writes is read from the disk again.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return root_; }
     // Sub-folder searched first ("Images").
-    void setResourceDirectory(const std::string& dir) { resourceDir_ = dir; }
+    void setResourceDirectory(const std::string& dir);
     const std::string& getResourceDirectory() const { return resourceDir_; }
 
     // Resolves a resource path: absolute paths as they are; relative ones under
@@ -64,6 +68,7 @@ public:
 
 private:
     FileUtils();
+    void surveyResources() const;
     std::string root_;
     std::string resourceDir_;
     mutable std::string writable_;

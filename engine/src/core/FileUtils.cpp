@@ -14,6 +14,7 @@
 #include <mutex>
 #include <random>
 
+#include "core/ResourceSurvey.h"
 #include "core/WriteStages.h"
 #include "engine/FileWriter.h"
 #include "engine/FrameTimers.h"
@@ -48,13 +49,32 @@ FileUtils::FileUtils() {
     if (const char* root = std::getenv("LACEBLOOM_RESOURCE_ROOT")) root_ = root;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { root_ = root; }
+void FileUtils::setResourceRoot(const std::string& root) {
+    root_ = root;
+    surveyResources();
+}
+
+void FileUtils::setResourceDirectory(const std::string& dir) {
+    resourceDir_ = dir;
+    surveyResources();
+}
+
+void FileUtils::surveyResources() const {
+    if (!resourceDir_.empty()) detail::ResourceSurvey::surveyFolder(joinPath(root_, resourceDir_));
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& path) const {
     FrameTimers::Scope timer("file path lookup");
     if (path.empty() || isAbsolute(path)) return path;
-    std::string first = resourceDir_.empty() ? joinPath(root_, path)
-                                             : joinPath(joinPath(root_, resourceDir_), path);
+    std::string first;
+    if (resourceDir_.empty()) {
+        first = joinPath(root_, path);
+    } else {
+        // The resource folder is surveyed on a worker from the moment it is set: what the
+        // survey has seen needs no look.
+        first = joinPath(joinPath(root_, resourceDir_), path);
+        if (detail::ResourceSurvey::find(first)) return first;
+    }
     if (regularFileExists(first)) return first;
     std::string second = joinPath(root_, path);
     if (regularFileExists(second)) return second;
@@ -230,6 +250,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         return false;
     }
     observe(path, WriteStage::Synced);
+    detail::ResourceSurvey::forget(path);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/ResourceSurvey.h"
 #include "core/WriteStages.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -206,6 +207,7 @@ private:
 }  // namespace
 
 void FileWriter::write(const std::string& path, std::vector<uint8_t> bytes, Done done) {
+    detail::ResourceSurvey::forget(path);
     Writer::shared().write(path, std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), std::move(done));
 }
 

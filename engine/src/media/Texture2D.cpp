@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/ResourceSurvey.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FileWriter.h"
@@ -29,26 +30,6 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
     return autoreleased(texture, texture->initWithFile(path));
 }
 
-namespace {
-// The start of a picture file, enough for its size (the whole file when the size comes later,
-// as in a TIFF whose directory is at the end). False when the file cannot be read.
-bool readHeader(const std::string& fullPath, std::vector<uint8_t>& bytes) {
-    // A picture the game has just written (an icon) may still be on its way to the disk.
-    if (FileWriter::pendingBytes(fullPath, &bytes)) return true;
-    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buffer[4096];
-    size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    bytes.assign(buffer, buffer + n);
-    int w = 0, h = 0;
-    if (n == sizeof buffer && !Image::readDimensions(bytes.data(), bytes.size(), w, h)) {
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-}  // namespace
 
 Texture2D* Texture2D::createWithPixelsToCome(std::shared_ptr<detail::PixelsToCome> pixels, int width, int height) {
     Texture2D* texture = new Texture2D();
@@ -87,19 +68,25 @@ bool Texture2D::finishPixelsToCome() {
 bool Texture2D::initWithFile(const std::string& path) {
     FrameTimers::Scope timer("picture file");
     const std::string full = FileUtils::shared().fullPathForFilename(path);
-    // Only the header is read here, for the size; a worker reads and decodes the rest.
-    std::vector<uint8_t> header;
-    if (path.empty() || !readHeader(full, header)) {
-        FileUtils::shared().notifyMissing(path);
-        return false;
-    }
-    // A picture that declares no size, or too big a one, is refused here as lb::Image refuses it.
+    // Only the size is needed here: known from the survey of the resources, else read from the
+    // header. A worker reads and decodes the rest.
     int w = 0, h = 0;
-    if (Image::detectFormat(header.data(), header.size()) == Image::Format::Unknown ||
-        !Image::readDimensions(header.data(), header.size(), w, h) || w <= 0 || h <= 0 ||
-        w > Image::kMaxSide || h > Image::kMaxSide) {
-        log("Image: cannot load %s (not a picture, a damaged header, or too big)", full.c_str());
-        return false;
+    detail::ResourceSurvey::File surveyed;
+    if (path.empty() || !detail::ResourceSurvey::find(full, &surveyed) || !surveyed.picture) {
+        FrameTimers::Scope headerTimer("picture header read");
+        std::vector<uint8_t> header;
+        if (path.empty() || !detail::readPictureHeader(full, header)) {
+            FileUtils::shared().notifyMissing(path);
+            return false;
+        }
+        // A picture that declares no size, or too big a one, is refused here as lb::Image refuses it.
+        if (!detail::acceptedPictureSize(header, w, h)) {
+            log("Image: cannot load %s (not a picture, a damaged header, or too big)", full.c_str());
+            return false;
+        }
+    } else {
+        w = surveyed.width;
+        h = surveyed.height;
     }
     path_ = full;
     pixelsWide_ = w;

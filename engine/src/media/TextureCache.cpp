@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/ResourceSurvey.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameTimers.h"
 #include "engine/Image.h"
@@ -18,15 +19,31 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
+namespace {
+// A path with no "." or ".." part and no doubled '/': already in its normal form.
+bool plainPath(const std::string& path) {
+    if (path.empty() || path.find("//") != std::string::npos) return false;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const size_t length = end - start;
+        if ((length == 1 || length == 2) && path.compare(start, length, std::string(length, '.')) == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
 std::string TextureCache::keyFor(const std::string& path) const {
     FrameTimers::Scope timer("texture cache key");
     static detail::ResolvedNames& resolved = *new detail::ResolvedNames();
     if (const std::string* known = resolved.find(path)) return *known;
     // "a/./b.png" and "a/x/../b.png" are the same file.
     const std::string full = FileUtils::shared().fullPathForFilename(path);
-    std::string key = std::filesystem::path(full).lexically_normal().string();
+    std::string key = plainPath(full) ? full : std::filesystem::path(full).lexically_normal().string();
     struct stat st;
-    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) resolved.remember(path, key);
+    if (detail::ResourceSurvey::find(full) || (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)))
+        resolved.remember(path, key);
     return key;
 }
 

@@ -1,0 +1,181 @@
+#include "core/ResourceSurvey.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/FileWriter.h"
+#include "engine/Image.h"
+#include "work/WorkerPool.h"
+
+namespace lb::detail {
+
+bool readPictureHeader(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+    // A picture the game has just written (an icon) may still be on its way to the disk.
+    if (FileWriter::pendingBytes(fullPath, &bytes)) return true;
+    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buffer[4096];
+    size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    bytes.assign(buffer, buffer + n);
+    int w = 0, h = 0;
+    // The rest only of a picture whose size was not in its start: anything else is refused as it is.
+    if (n == sizeof buffer && Image::detectFormat(bytes.data(), bytes.size()) != Image::Format::Unknown &&
+        !Image::readDimensions(bytes.data(), bytes.size(), w, h)) {
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool acceptedPictureSize(const std::vector<uint8_t>& header, int& width, int& height) {
+    width = height = 0;
+    return Image::detectFormat(header.data(), header.size()) != Image::Format::Unknown &&
+           Image::readDimensions(header.data(), header.size(), width, height) && width > 0 && height > 0 &&
+           width <= Image::kMaxSide && height <= Image::kMaxSide;
+}
+
+namespace {
+
+using Files = std::unordered_map<std::string, ResourceSurvey::File>;
+
+// Bounds for a folder that is not what it should be (a disk's worth of files).
+constexpr int kMaxDepth = 16;
+constexpr size_t kMaxFiles = 20000;
+
+class SurveyJob;
+
+struct State {
+    std::mutex mutex;
+    std::string folder;  // surveyed, or being surveyed by job
+    std::shared_ptr<SurveyJob> job;
+    Files files;                                // what the survey of folder has seen so far
+    std::unordered_set<std::string> forgotten;  // written by the game: never answered again
+};
+
+// Lives as long as the process: a survey may still be running while it ends.
+State& state() {
+    static State& s = *new State();
+    return s;
+}
+
+class SurveyJob : public WorkerTask {
+public:
+    explicit SurveyJob(std::string folder) : folder_(std::move(folder)) {}
+
+protected:
+    void run() override {
+        surveyFrom(folder_, 0);
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.job.get() == this) s.job.reset();
+    }
+
+private:
+    // A folder's files are answered for as soon as they are surveyed, then its sub-folders are
+    // (those reached through links are left to the disk). False once the survey was dropped or
+    // has seen too much.
+    bool surveyFrom(const std::string& folder, int depth) {
+        if (depth > kMaxDepth) return true;
+        // Each name with what the folder says it is (a link, or nothing said, is asked about).
+        std::vector<std::pair<std::string, unsigned char>> names;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (dirent* entry = ::readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") names.emplace_back(name, entry->d_type);
+            }
+            ::closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        Files files;
+        std::vector<std::string> folders;
+        for (const auto& [name, type] : names) {
+            const std::string path = folder + "/" + name;
+            bool isFile = type == DT_REG;
+            if (type == DT_DIR) {
+                folders.push_back(path);
+                continue;
+            }
+            if (type == DT_UNKNOWN || type == DT_LNK) {
+                struct stat st;
+                if (::lstat(path.c_str(), &st) != 0) continue;
+                if (S_ISDIR(st.st_mode)) {
+                    folders.push_back(path);
+                    continue;
+                }
+                isFile = S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+            }
+            if (!isFile) continue;
+            if (++seen_ > kMaxFiles) return false;
+            ResourceSurvey::File file;
+            std::vector<uint8_t> header;
+            if (readPictureHeader(path, header)) file.picture = acceptedPictureSize(header, file.width, file.height);
+            files.emplace(path, file);
+        }
+        {
+            State& s = state();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (s.job.get() != this) return false;  // dropped for another folder
+            for (auto& entry : files)
+                if (!s.forgotten.count(entry.first)) s.files.insert(std::move(entry));
+        }
+        for (const std::string& sub : folders)
+            if (!surveyFrom(sub, depth + 1)) return false;
+        return true;
+    }
+
+    const std::string folder_;
+    size_t seen_ = 0;
+};
+
+}  // namespace
+
+void ResourceSurvey::surveyFolder(const std::string& folder) {
+    if (folder.empty() || !WorkerPool::hasThreads()) return;
+    State& s = state();
+    std::shared_ptr<SurveyJob> job;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.folder == folder) return;
+        s.folder = folder;
+        s.files.clear();
+        job = s.job = std::make_shared<SurveyJob>(folder);
+    }
+    // Needed by the screens to come, but nothing waits for it: until a file has been surveyed,
+    // the disk answers for it.
+    WorkerPool::submit(job, WorkerPool::Lane::Ahead);
+}
+
+bool ResourceSurvey::find(const std::string& fullPath, File* out) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.files.find(fullPath);
+    if (it == s.files.end()) return false;
+    if (out) *out = it->second;
+    return true;
+}
+
+void ResourceSurvey::forget(const std::string& fullPath) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.files.erase(fullPath);
+    s.forgotten.insert(fullPath);
+}
+
+void ResourceSurvey::waitForTesting() {
+    std::shared_ptr<SurveyJob> job;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        job = state().job;
+    }
+    if (job) WorkerPool::finish(job);
+}
+
+}  // namespace lb::detail

@@ -1,0 +1,123 @@
+// The survey of the resource folder: picture sizes and file names known ahead, read from the
+// disk again for files the game writes, files added later and damaged ones.
+#include <fstream>
+
+#include "core/ResourceSurvey.h"
+#include "engine/FrameTimers.h"
+#include "engine/Image.h"
+#include "engine/TextureCache.h"
+#include "support/DisplayFixture.h"
+
+namespace {
+
+using lb::FileUtils;
+using lb::FrameTimers;
+using lb::TextureCache;
+using lb::detail::ResourceSurvey;
+
+std::vector<uint8_t> pngOf(int w, int h) {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 200);
+    lb::Image* image = lb::Image::create();
+    EXPECT_TRUE(image->initWithRawData(rgba.data(), w, h));
+    const std::string tmp = lbtest::makeTempDir("lbpng") + "p.png";
+    EXPECT_TRUE(image->saveToFile(tmp));
+    std::ifstream f(tmp, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+void put(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// How many pictures had their header read on the game thread since the last call.
+int headersRead() {
+    int n = 0;
+    for (const FrameTimers::Entry& e : FrameTimers::take())
+        if (e.name == "picture header read") n += e.count;
+    return n;
+}
+
+class ResourceSurveyTest : public lbtest::DisplayFixture {
+protected:
+    ResourceSurveyTest() { width_ = height_ = 32; }
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        FileUtils& files = FileUtils::shared();
+        oldRoot_ = files.getResourceRoot();
+        oldDir_ = files.getResourceDirectory();
+        root_ = lbtest::makeTempDir("lbsurvey");
+        images_ = root_ + "Images/";
+        FileUtils::createDirectories(images_ + "deep/er");
+        put(images_ + "wide.png", pngOf(9, 2));
+        put(images_ + "deep/er/tall.png", pngOf(3, 11));
+        put(images_ + "named oddly.dat", pngOf(5, 5));  // a picture by its bytes, not its name
+        put(images_ + "damaged.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+        put(images_ + "notes.txt", {'h', 'i'});
+        files.setResourceRoot(root_);
+        files.setResourceDirectory("Images");
+        files.fullPathForFilename("wide.png");  // the first look-up starts the survey
+        ResourceSurvey::waitForTesting();
+        FrameTimers::setEnabled(true);
+        FrameTimers::take();
+    }
+    void TearDown() override {
+        FrameTimers::setEnabled(false);
+        TextureCache::shared().removeAllTextures();
+        FileUtils::shared().setResourceRoot(oldRoot_);
+        FileUtils::shared().setResourceDirectory(oldDir_);
+        DisplayFixture::TearDown();
+    }
+    // The size of the picture as a fresh texture sees it.
+    std::pair<int, int> sizeOf(const std::string& name) {
+        TextureCache::shared().removeAllTextures();
+        lb::Texture2D* t = TextureCache::shared().addImage(name);
+        return t ? std::make_pair(t->getPixelsWide(), t->getPixelsHigh()) : std::make_pair(-1, -1);
+    }
+    std::string root_, images_, oldRoot_, oldDir_;
+};
+
+TEST_F(ResourceSurveyTest, PictureSizesComeFromTheSurveyNotFromTheDisk) {
+    const struct {
+        const char* name;
+        int w, h;
+    } cases[] = {{"wide.png", 9, 2}, {"deep/er/tall.png", 3, 11}, {"named oddly.dat", 5, 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(sizeOf(c.name), std::make_pair(c.w, c.h)) << c.name;
+        EXPECT_EQ(FileUtils::shared().fullPathForFilename(c.name), images_ + c.name);
+    }
+    EXPECT_EQ(headersRead(), 0);
+    ResourceSurvey::File file;
+    ASSERT_TRUE(ResourceSurvey::find(images_ + "notes.txt", &file));
+    EXPECT_FALSE(file.picture);
+    EXPECT_FALSE(ResourceSurvey::find(images_ + "missing.png"));
+}
+
+TEST_F(ResourceSurveyTest, WhatTheSurveyCannotVouchForIsReadFromTheDisk) {
+    // Damaged: refused as before, by reading it.
+    EXPECT_EQ(sizeOf("damaged.png"), std::make_pair(-1, -1));
+    EXPECT_EQ(headersRead(), 1);
+    // Added after the survey (by something else than the game): found on the disk.
+    put(images_ + "later.png", pngOf(4, 6));
+    EXPECT_EQ(sizeOf("later.png"), std::make_pair(4, 6));
+    EXPECT_EQ(headersRead(), 1);
+    // Absent.
+    EXPECT_EQ(sizeOf("missing.png"), std::make_pair(-1, -1));
+}
+
+TEST_F(ResourceSurveyTest, APictureTheGameWritesIsSeenAtItsNewSize) {
+    // Handed to the file writer: its bytes on their way, then the file on the disk.
+    lb::FileWriter::write(images_ + "wide.png", pngOf(7, 3));
+    EXPECT_EQ(sizeOf("wide.png"), std::make_pair(7, 3));
+    lb::FileWriter::flush();
+    EXPECT_EQ(sizeOf("wide.png"), std::make_pair(7, 3));
+    // Written at once.
+    const std::vector<uint8_t> png = pngOf(2, 8);
+    ASSERT_TRUE(FileUtils::writeFileAtomically(images_ + "deep/er/tall.png", png.data(), png.size()));
+    EXPECT_EQ(sizeOf("deep/er/tall.png"), std::make_pair(2, 8));
+    EXPECT_EQ(headersRead(), 3);
+    EXPECT_EQ(sizeOf("named oddly.dat"), std::make_pair(5, 5));  // the others still come from the survey
+    EXPECT_EQ(headersRead(), 0);
+}
+
+}  // namespace
