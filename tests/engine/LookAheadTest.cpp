@@ -147,12 +147,7 @@ TEST_F(LookAhead, ThePictureOrTheDisplayCanGoWhileTheCopyIsMade) {
         if (displayToo) {
             lb::Director::shared().reset();
             lb::TextureCache::shared().removeAllTextures();
-            display_.reset();
-            lb::DisplayOptions options;
-            options.width = static_cast<int>(width_);
-            options.height = static_cast<int>(height_);
-            options.headless = true;
-            display_ = lb::Display::open(options);
+            openDisplay();
             ASSERT_TRUE(display_);
         } else {
             sprite->removeFromParent();

@@ -24,11 +24,7 @@ protected:
         lb::FileUtils::shared().setResourceRoot(LACEBLOOM_RESOURCE_ROOT);
         lb::FileUtils::shared().setResourceDirectory("Images");
 #endif
-        lb::DisplayOptions options;
-        options.width = static_cast<int>(width_);
-        options.height = static_cast<int>(height_);
-        options.headless = true;
-        display_ = lb::Display::open(options);
+        openDisplay();
         ASSERT_TRUE(display_);
         lb::Director& d = lb::Director::shared();
         d.setDrawingEnabled(true);
@@ -41,6 +37,16 @@ protected:
         lb::TextureCache::shared().removeAllTextures();
         EngineFixture::TearDown();
         display_.reset();
+    }
+
+    // The headless display of the fixture's size, given to the director (any earlier one closed).
+    void openDisplay() {
+        display_.reset();
+        lb::DisplayOptions options;
+        options.width = static_cast<int>(width_);
+        options.height = static_cast<int>(height_);
+        options.headless = true;
+        display_ = lb::Display::open(options);
     }
 
     // Draws a frame and reads it back.
