@@ -56,10 +56,10 @@ namespace {
 // not decoded on the game's thread: that game counts as having no icon yet.
 bool iconWithinLimits(const std::string& path) {
     if (TextureCache::shared().textureForKey(path)) return true;
-    std::vector<uint8_t> data;
+    // The header is enough to tell: the file itself is not read here.
     int width = 0, height = 0;
-    return FileUtils::shared().getFileData(path, data, VelkoHTTPServiceX::kMaxIconBytes) &&
-           Image::readDimensions(data.data(), data.size(), width, height) &&
+    size_t bytes = 0;
+    return Image::readFileDimensions(path, width, height, &bytes) && bytes <= VelkoHTTPServiceX::kMaxIconBytes &&
            width <= VelkoHTTPServiceX::kMaxIconSide && height <= VelkoHTTPServiceX::kMaxIconSide;
 }
 

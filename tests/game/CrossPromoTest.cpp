@@ -31,6 +31,7 @@
 #include "MainMenuScene.h"
 #include "PlayGameScene.h"
 #include "ScreenLayout.h"
+#include "VelkoHTTPServiceX.h"
 
 using namespace lb;
 
@@ -441,26 +442,34 @@ TEST_F(CrossPromoTest, ServerListIsUsedOnlyWhenEveryIconLoads) {
 }
 
 // An icon file larger than the server client writes (kept by an older version) is never decoded
-// on the game's thread: the server list counts as unusable, as with a missing icon.
+// on the game's thread: the server list counts as unusable, as with a missing icon. Too large
+// is a header claiming too many pixels, or too many bytes behind a fitting header.
 TEST_F(CrossPromoTest, ServerListWithAnOversizedIconFileIsNotUsed) {
     CrossPromoX* cpx = CrossPromoX::sharedCrossPromoX();
     std::vector<uint8_t> rgba(8 * 8 * 4, 0xff);
     Ref<Image> image = Image::create();
     ASSERT_TRUE(image->initWithRawData(rgba.data(), 8, 8));
     ASSERT_TRUE(image->saveToFile(writable_ + "small.png"));
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(FileUtils::shared().getFileData(writable_ + "small.png", png));
+    std::vector<uint8_t> small;
+    ASSERT_TRUE(FileUtils::shared().getFileData(writable_ + "small.png", small));
     // The same file, its header claiming 16000 x 16000 pixels.
-    for (size_t at : {16u, 20u}) png[at] = 0, png[at + 1] = 0, png[at + 2] = 16000 >> 8, png[at + 3] = 16000 & 0xff;
-    ASSERT_TRUE(FileUtils::writeFileAtomically(writable_ + "huge.png", png.data(), png.size()));
-    Array* server = Array::create();
-    server->addObject(CrossPromo::create(1, "A", "", writable_ + "small.png", "market://details?id=a", "", "a"));
-    server->addObject(CrossPromo::create(2, "B", "", writable_ + "huge.png", "market://details?id=b", "", "b"));
-    cpx->CPX_setGamesItemsOnResponse(server);
-    EXPECT_EQ(cpx->getGameItemsFromServer(), nullptr);
-    EXPECT_EQ(TextureCache::shared().textureForKey(writable_ + "huge.png"), nullptr);
-    server->removeObjectAtIndex(1);
-    EXPECT_EQ(cpx->getGameItemsFromServer(), server);
+    std::vector<uint8_t> huge = small;
+    for (size_t at : {16u, 20u}) huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = 16000 >> 8, huge[at + 3] = 16000 & 0xff;
+    // The same file, with more bytes after it than an icon may have.
+    std::vector<uint8_t> heavy = small;
+    heavy.resize(VelkoHTTPServiceX::kMaxIconBytes + 1, 0);
+    for (const auto& [name, bytes] : {std::make_pair("huge.png", &huge), std::make_pair("heavy.png", &heavy)}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(FileUtils::writeFileAtomically(writable_ + name, bytes->data(), bytes->size()));
+        Array* server = Array::create();
+        server->addObject(CrossPromo::create(1, "A", "", writable_ + "small.png", "market://details?id=a", "", "a"));
+        server->addObject(CrossPromo::create(2, "B", "", writable_ + name, "market://details?id=b", "", "b"));
+        cpx->CPX_setGamesItemsOnResponse(server);
+        EXPECT_EQ(cpx->getGameItemsFromServer(), nullptr);
+        EXPECT_EQ(TextureCache::shared().textureForKey(writable_ + name), nullptr);
+        server->removeObjectAtIndex(1);
+        EXPECT_EQ(cpx->getGameItemsFromServer(), server);
+    }
 }
 
 TEST_F(CrossPromoTest, BannerSlidesToTheTopOrBottomEdge) {

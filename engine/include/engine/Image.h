@@ -32,6 +32,11 @@ public:
     // The width and height the header of a PNG, JPEG or TIFF declares, read without decoding;
     // false when the data is none of those or its header is damaged.
     static bool readDimensions(const uint8_t* data, size_t length, int& width, int& height);
+    // The width and height a picture file (resolved through FileUtils) declares, and the file's
+    // length in bytes, read from its header alone (for a packaged picture, from what was
+    // learnt of it at start); false when it cannot be read or is no picture a texture accepts.
+    // Main thread.
+    static bool readFileDimensions(const std::string& path, int& width, int& height, size_t* fileBytes = nullptr);
     // Decodes a PNG, JPEG or TIFF of at most maxSide pixels a side (the header is checked before
     // anything is decoded) and encodes it again as PNG, without alpha when toRGB. Plain data in
     // and out, no engine object and no log: safe on a worker thread once initDecoders() has run

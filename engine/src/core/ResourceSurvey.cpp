@@ -16,11 +16,16 @@
 
 namespace lb::detail {
 
-bool readPictureHeader(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+bool readPictureHeader(const std::string& fullPath, std::vector<uint8_t>& bytes, size_t* fileBytes) {
     // A picture the game has just written (an icon) may still be on its way to the disk.
-    if (FileWriter::pendingBytes(fullPath, &bytes)) return true;
+    if (FileWriter::pendingBytes(fullPath, &bytes)) {
+        if (fileBytes) *fileBytes = bytes.size();
+        return true;
+    }
     std::FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (!f) return false;
+    struct stat st;
+    if (fileBytes) *fileBytes = ::fstat(fileno(f), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
     uint8_t buffer[4096];
     size_t n = std::fread(buffer, 1, sizeof buffer, f);
     bytes.assign(buffer, buffer + n);
@@ -116,7 +121,7 @@ private:
             if (++seen_ > kMaxFiles) return false;
             ResourceSurvey::File file;
             std::vector<uint8_t> header;
-            if (readPictureHeader(path, header)) file.picture = acceptedPictureSize(header, file.width, file.height);
+            if (readPictureHeader(path, header, &file.bytes)) file.picture = acceptedPictureSize(header, file.width, file.height);
             files.emplace(path, file);
         }
         {
@@ -155,7 +160,10 @@ void ResourceSurvey::surveyFolder(const std::string& folder) {
 
 bool ResourceSurvey::find(const std::string& fullPath, File* out) {
     State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    // Never waits: while the survey is adding a folder's files (its worker may have lost the
+    // processor meanwhile), the disk answers.
+    std::unique_lock<std::mutex> lock(s.mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
     auto it = s.files.find(fullPath);
     if (it == s.files.end()) return false;
     if (out) *out = it->second;

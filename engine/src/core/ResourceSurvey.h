@@ -21,13 +21,15 @@ public:
     struct File {
         bool picture = false;  // a picture whose header declares an acceptable size
         int width = 0, height = 0;
+        size_t bytes = 0;  // the file's length
     };
 
     // Starts surveying the folder (a resource root joined with its resource folder) unless it is
     // the one already surveyed or being surveyed; a survey of another folder is dropped.
     static void surveyFolder(const std::string& folder);
     // The file at the path (as FileUtils resolves it: the surveyed folder, '/', the name), when
-    // the finished survey of the current folder saw it and it has not been written since.
+    // the survey of the current folder has seen it and it has not been written since. Never
+    // waits for the survey (false while it is adding files).
     static bool find(const std::string& fullPath, File* out = nullptr);
     // The file is being written: no longer answered from the survey.
     static void forget(const std::string& fullPath);
@@ -38,8 +40,9 @@ public:
 
 // The start of a picture file, enough for its size (the whole file when the size comes later,
 // as in a TIFF whose directory is at the end), or the bytes of a write of it still on its way.
-// False when the file cannot be read. Touches no engine object: safe on a worker.
-bool readPictureHeader(const std::string& fullPath, std::vector<uint8_t>& bytes);
+// False when the file cannot be read. Touches no engine object: safe on a worker. With
+// fileBytes: the whole file's length.
+bool readPictureHeader(const std::string& fullPath, std::vector<uint8_t>& bytes, size_t* fileBytes = nullptr);
 
 // The size a picture's header declares, when the data is a picture lb::Image accepts (a known
 // format, a positive size of at most Image::kMaxSide a side).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/ResourceSurvey.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "sdl/SdlContext.h"
@@ -135,6 +136,20 @@ Image::Format Image::detectFormat(const uint8_t* d, size_t n) {
                    (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42)))
         return Format::TIFF;
     return Format::Unknown;
+}
+
+bool Image::readFileDimensions(const std::string& path, int& width, int& height, size_t* fileBytes) {
+    const std::string full = FileUtils::shared().fullPathForFilename(path);
+    detail::ResourceSurvey::File surveyed;
+    if (!full.empty() && detail::ResourceSurvey::find(full, &surveyed) && surveyed.picture) {
+        width = surveyed.width;
+        height = surveyed.height;
+        if (fileBytes) *fileBytes = surveyed.bytes;
+        return true;
+    }
+    std::vector<uint8_t> header;
+    return !full.empty() && detail::readPictureHeader(full, header, fileBytes) &&
+           detail::acceptedPictureSize(header, width, height);
 }
 
 bool Image::readDimensions(const uint8_t* data, size_t length, int& width, int& height) {
