@@ -10,13 +10,17 @@
 #include "BuildConfig.h"
 #include "CrossPromoX.h"
 #include "DailyBonus.h"
+#include "DailyBonusBoard.h"
+#include "DailyBonusMessage.h"
 #include "GameManager.h"
 #include "GoogleAnalyticsX.h"
 #include "LoadingScene.h"
 #include "MainMenuScene.h"
+#include "PlayGameScene.h"
 #include "ScreenLayout.h"
 #include "SoundManager.h"
 #include "VelkoAdServiceX.h"
+#include "VelkoPrivacyPolicyX.h"
 
 namespace {
 
@@ -79,6 +83,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Each screen's pictures go with it: once a screen has been replaced, the textures that only
     // the cache still holds are dropped (the next visit loads them again).
     director.setSceneChangedHook([] { lb::TextureCache::shared().removeUnusedTextures(); });
+
+    // The texts whose size depends on their words are laid out on this thread as their screens
+    // are built: their fonts are opened on a worker from now on (one at a time, the main menu's
+    // first), beside the splash's decoding.
+    VelkoPrivacyPolicyX::prepareFonts();
+    DailyBonusMessage::prepareFonts();
+    DailyBonusBoard::prepareFonts();
+    PlayGameScene::prepareFonts();
 
     // The first frame shows the splash: its picture is decoded on a worker from now on, while
     // the rest of the launch runs (this first use of the game manager builds the catalogue and

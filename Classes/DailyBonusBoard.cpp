@@ -19,6 +19,10 @@
 
 using namespace lb;
 
+void DailyBonusBoard::prepareFonts() {
+    Label::prepareFont(kDayFont, kDayFontSize / Director::shared().getContentScaleFactor());
+}
+
 DailyBonusBoard* DailyBonusBoard::createWith(Object* t, Callback cb) {
     auto* b = new DailyBonusBoard();
     bool ok = initOverlayLayer(b);
@@ -86,7 +90,7 @@ void DailyBonusBoard::setContent() {
         const Size bs = box->getContentSize();
         char text[32];
         std::snprintf(text, sizeof text, "Day%i", static_cast<int>(k));
-        Label* day = Label::create(text, "Arial", 17.5f / factor);
+        Label* day = Label::create(text, kDayFont, kDayFontSize / factor);
         if (day) {
             day->setColor(Color3B(0, 0, 0));
             day->setScale(1.5f);

@@ -22,6 +22,11 @@ public:
     static constexpr float kLastTickScale = 1.6f;
     // Space left of the first day box at the strip's first position, in box widths.
     static constexpr float kStripAir = 0.06f;
+    // The days' font and size (points at a content scale of 1); each is as wide as its words.
+    static constexpr const char* kDayFont = "Arial";
+    static constexpr float kDayFontSize = 17.5f;
+    // Has the fonts of the texts sized by their words opened ahead, on a worker.
+    static void prepareFonts();
 
     void setContent();
     void destroySelf(lb::Object* sender);

@@ -13,6 +13,10 @@
 
 using namespace lb;
 
+void DailyBonusMessage::prepareFonts() {
+    Label::prepareFont(kTextFont, kTextFontSize / Director::shared().getContentScaleFactor());
+}
+
 DailyBonusMessage* DailyBonusMessage::createWith(Object* t, const std::string& text, Callback cb) {
     auto* m = new DailyBonusMessage();
     bool ok = initOverlayLayer(m);
@@ -43,7 +47,7 @@ void DailyBonusMessage::setContent() {
     }
     const float factor = Director::shared().getContentScaleFactor();
     // The sentence runs over several lines: centre each under the greeting.
-    if (Label* label = Label::create("Hey " + message, "Fonts/GROBOLD.ttf", 22 / factor, Size(),
+    if (Label* label = Label::create("Hey " + message, kTextFont, kTextFontSize / factor, Size(),
                                      TextHAlignment::Center)) {
         label->setColor(Color3B(255, 251, 131));
         label->setPosition(Point(0.51f * bg.width, 0.53f * bg.height));

@@ -19,6 +19,11 @@ public:
 
     // Share of the pop-up's width that its longest line may take (inside the inner border).
     static constexpr float kTextShare = 0.88f;
+    // The sentence's font and size (points at a content scale of 1); it is as wide as its words.
+    static constexpr const char* kTextFont = "Fonts/GROBOLD.ttf";
+    static constexpr float kTextFontSize = 22;
+    // Has the fonts of the texts sized by their words opened ahead, on a worker.
+    static void prepareFonts();
     void setContent();
     void destroySelf(lb::Object* sender);
     void removeDailyBonusMessage();

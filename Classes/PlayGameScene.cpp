@@ -14,6 +14,10 @@
 
 using namespace lb;
 
+void PlayGameScene::prepareFonts() {
+    Label::prepareFont(kTitleFont, kTitleFontSize / Director::shared().getContentScaleFactor());
+}
+
 PlayGameScene* PlayGameScene::create(BaseScene* next, Array* list) {
     auto* s = new PlayGameScene();
     return autoreleased(s, s->initWith(next, list));
@@ -59,7 +63,7 @@ void PlayGameScene::setPlayGame() {
         card->addChild(icon);
     }
     const float factor = Director::shared().getContentScaleFactor();
-    if (Label* title = Label::create("Lacebloom Salon", "Images/CrossPromoX/Vani.ttf", 28 / factor,
+    if (Label* title = Label::create("Lacebloom Salon", kTitleFont, kTitleFontSize / factor,
                                      Size(0.5f * c.width, 0.7f * c.height), TextHAlignment::Center)) {
         title->setColor(Color3B(0, 0, 0));
         title->setAnchorPoint(Point(0, 0));

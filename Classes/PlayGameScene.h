@@ -19,6 +19,13 @@ public:
     static lb::Scene* scene(BaseScene* next, lb::Array* list);
     bool initWith(BaseScene* next, lb::Array* list);
 
+    // The title's font and size (points at a content scale of 1).
+    static constexpr const char* kTitleFont = "Images/CrossPromoX/Vani.ttf";
+    static constexpr float kTitleFontSize = 28;
+    // Has the title's font opened ahead, on a worker: a font already open elsewhere is all its
+    // box needs on this thread.
+    static void prepareFonts();
+
     void setContents();
     void setPlayGame();
     void setIconScroll();

@@ -17,6 +17,10 @@
 
 using namespace lb;
 
+void VelkoPrivacyPolicyX::prepareFonts() {
+    Label::prepareFont(kLinkFont, kLinkFontSize / Director::shared().getContentScaleFactor());
+}
+
 VelkoPrivacyPolicyX* VelkoPrivacyPolicyX::create() { return createWith(nullptr, nullptr); }
 
 VelkoPrivacyPolicyX* VelkoPrivacyPolicyX::createWith(Object* t, Callback cb) {
@@ -70,7 +74,7 @@ void VelkoPrivacyPolicyX::setBackground() {
         }
     }
     MenuItemLabel* link = nullptr;
-    if (Label* label = Label::create("Privacy Policy", "Arial", 20 / factor)) {
+    if (Label* label = Label::create("Privacy Policy", kLinkFont, kLinkFontSize / factor)) {
         label->setColor(Color3B(0, 0, 255));
         link = MenuItemLabel::create(label, this, &VelkoPrivacyPolicyX::linkClicked);
         if (link) link->setPosition(Point(0.6f * link->getContentSize().width, 0.8f * link->getContentSize().height));

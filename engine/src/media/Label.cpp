@@ -61,14 +61,80 @@ TTF_Font* fontFrom(Fonts& fonts, const std::string& path, int pixels, bool& open
     return fonts[key] = TTF_OpenFont(path.c_str(), pixels);
 }
 
+// Printable ASCII: the characters whose measures a font prepared ahead has loaded.
+constexpr const char* kCommonCharacters =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+// A font for the game thread opened on a worker, with the measures of the common characters
+// loaded (laying out a line in a font just opened loads each of its glyphs, a good part of a
+// millisecond for a short line).
+class FontPreparation : public detail::WorkerTask {
+public:
+    FontPreparation(std::string path, int pixels) : path(std::move(path)), pixels(pixels) {}
+    ~FontPreparation() override {
+        if (!font) return;
+        std::lock_guard<std::mutex> lock(fontOpening());
+        TTF_CloseFont(font);
+    }
+    const std::string path;
+    const int pixels;
+    TTF_Font* font = nullptr;  // taken by the game thread once done
+
+protected:
+    void run() override {
+        {
+            std::lock_guard<std::mutex> lock(fontOpening());
+            font = TTF_OpenFont(path.c_str(), pixels);
+        }
+        int w = 0, h = 0;
+        if (font) TTF_SizeUTF8(font, kCommonCharacters, &w, &h);
+    }
+};
+
+// Game thread: fonts being prepared, until a label asks for them.
+std::map<std::pair<std::string, int>, std::shared_ptr<FontPreparation>>& preparations() {
+    static auto& p = *new std::map<std::pair<std::string, int>, std::shared_ptr<FontPreparation>>();
+    return p;
+}
+
+// Game thread: the font files opened at some size, which a label laid out on a worker can use
+// without the game thread opening them at its own size.
+std::set<std::string>& fontFilesThatOpen() {
+    static std::set<std::string>& files = *new std::set<std::string>();
+    return files;
+}
+
+// The prepared font, when its preparation has finished. One not finished is never waited for
+// (its worker may not have the processor): it is dropped, or left to finish and be let go, and
+// the font is opened here.
+TTF_Font* takePrepared(const std::pair<std::string, int>& key) {
+    auto& waiting = preparations();
+    auto it = waiting.find(key);
+    if (it == waiting.end()) return nullptr;
+    std::shared_ptr<FontPreparation> preparation = std::move(it->second);
+    waiting.erase(it);
+    if (!preparation->isDone()) {
+        detail::WorkerPool::abandon(std::move(preparation));
+        return nullptr;
+    }
+    TTF_Font* font = preparation->font;
+    preparation->font = nullptr;
+    return font;
+}
+
 // The game thread's fonts.
 TTF_Font* openFont(const std::string& path, int pixels) {
     static Fonts& fonts = *new Fonts();
     if (!detail::initTrueType()) return nullptr;
+    const auto key = std::make_pair(path, pixels);
+    if (!fonts.count(key))
+        if (TTF_Font* prepared = takePrepared(key)) fonts[key] = prepared;
+    FrameTimers::Scope timer(fonts.count(key) ? nullptr : "font opened");
     bool opened = false;
     TTF_Font* font = fontFrom(fonts, path, pixels, opened);
     // Reported once.
     if (!font && opened) log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+    if (font) fontFilesThatOpen().insert(path);
     return font;
 }
 
@@ -302,6 +368,24 @@ std::string Label::resolveFontPath(const std::string& fontName) {
 }
 
 
+int Label::fontPixels(float fontSize) {
+    const float factor = Director::shared().getContentScaleFactor();
+    return std::max(1, static_cast<int>(std::lround(fontSize * (factor > 0 ? factor : 1))));
+}
+
+void Label::prepareFont(const std::string& fontName, float fontSize) {
+    if (!detail::WorkerPool::hasThreads() || !detail::initTrueType()) return;
+    const std::string path = resolveFontPath(fontName);
+    if (path.empty()) return;
+    const auto key = std::make_pair(path, fontPixels(fontSize));
+    auto& waiting = preparations();
+    if (waiting.count(key)) return;
+    auto preparation = std::make_shared<FontPreparation>(key.first, key.second);
+    waiting[key] = preparation;
+    // One at a time, in the order asked, never holding up the pictures of a frame.
+    detail::WorkerPool::submit(preparation, detail::WorkerPool::Lane::InOrder);
+}
+
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextHAlignment::Left, TextVAlignment::Top);
 }
@@ -367,15 +451,18 @@ bool Label::updateTexture() {
     }
     const float factor = Director::shared().getContentScaleFactor();
     const float f = factor > 0 ? factor : 1;
-    const int pixels = std::max(1, static_cast<int>(std::lround(fontSize_ * f)));
-    TTF_Font* font = openFont(path, pixels);
-    if (!font) return false;
-
+    const int pixels = fontPixels(fontSize_);
     const int boxW = static_cast<int>(std::lround(dimensions_.width * f));
     const int boxH = static_cast<int>(std::lround(dimensions_.height * f));
-    // A box of fixed size does not depend on its text: its lines are laid out on the worker.
-    // Otherwise the size comes from the lines, laid out here.
+    // A box of fixed size does not depend on its text: its lines are laid out on the worker,
+    // and a font file known to open needs no opening here. Otherwise the size comes from the
+    // lines, laid out here.
     const bool fixedBox = boxW > 0 && boxH > 0;
+    TTF_Font* font = nullptr;
+    if (!fixedBox || !detail::WorkerPool::hasThreads() || !fontFilesThatOpen().count(path)) {
+        font = openFont(path, pixels);
+        if (!font) return false;
+    }
     TextLayout layout;
     if (!fixedBox) layout = layOut(font, text_, boxW);
     const int canvasW = std::min(boxW > 0 ? boxW : layout.textW, Image::kMaxSide);
