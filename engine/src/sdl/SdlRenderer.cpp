@@ -317,11 +317,12 @@ void SdlRenderer::settle(Prescaled& p, bool sdlAlive) {
         return;
     }
     SDL_UnlockTexture(p.scaled);
-    Texture2D* owner = p.owner.get();
+    // A picture loaded again meanwhile (its context came back) has pixels of its own now.
+    Texture2D* owner = current(p) ? p.owner.get() : nullptr;
     if (!copy->made) {
         SDL_DestroyTexture(p.scaled);
         p.scaled = nullptr;
-        if (owner && current(p)) owner->copyFailed(copy->why);
+        if (owner) owner->copyFailed(copy->why);
         return;
     }
     if (owner) owner->copyMade(copy->opaque);
