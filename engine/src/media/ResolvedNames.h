@@ -13,11 +13,12 @@ class ResolvedNames {
 public:
     // The file remembered for the name; null when there is none for the current folders.
     const std::string* find(const std::string& name) {
+        // (Compared as they are: a look-up allocates nothing once the name is known.)
         FileUtils& files = FileUtils::shared();
-        const std::string folders = files.getResourceRoot() + '\n' + files.getResourceDirectory();
-        if (folders != folders_) {
+        if (files.getResourceRoot() != root_ || files.getResourceDirectory() != dir_) {
             files_.clear();
-            folders_ = folders;
+            root_ = files.getResourceRoot();
+            dir_ = files.getResourceDirectory();
         }
         auto it = files_.find(name);
         return it == files_.end() ? nullptr : &it->second;
@@ -27,7 +28,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::string> files_;
-    std::string folders_;
+    std::string root_, dir_;
 };
 
 }  // namespace lb::detail
