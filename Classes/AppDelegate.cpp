@@ -85,12 +85,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setSceneChangedHook([] { lb::TextureCache::shared().removeUnusedTextures(); });
 
     // The texts whose size depends on their words are laid out on this thread as their screens
-    // are built: their fonts are opened on a worker from now on (one at a time, the main menu's
-    // first), beside the splash's decoding.
+    // are built: their fonts are opened on a worker from now on, one at a time in the order
+    // the screens come (the main menu's privacy panel, built behind the splash; the play-game
+    // scene; then the day's bonus and its board), beside the splash's decoding.
     VelkoPrivacyPolicyX::prepareFonts();
+    PlayGameScene::prepareFonts();
     DailyBonusMessage::prepareFonts();
     DailyBonusBoard::prepareFonts();
-    PlayGameScene::prepareFonts();
 
     // The first frame shows the splash: its picture is decoded on a worker from now on, while
     // the rest of the launch runs (this first use of the game manager builds the catalogue and

@@ -128,7 +128,9 @@ std::string FileUtils::getWritablePath() const {
         if (dir.back() != '/') dir += '/';
         writable_ = dir;
     }
-    createDirectories(writable_);
+    // Made again if it went (one look when it is there, not one per folder of its path).
+    struct stat st;
+    if (::stat(writable_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) createDirectories(writable_);
     return writable_;
 }
 
