@@ -12,6 +12,9 @@
 //                                timed frame (screen, index, engine, naive, optimised, upload and
 //                                scaling ms, quads)
 //   playthrough_bench --timers [WxH...]  only the update pass, once, with its stopwatches
+//   --paced (with --timers or the update pass; `paced` after a child's arguments): each update
+//                                frame starts on its 1/60 s, as on a display, rather than right
+//                                after the last (what workers do between frames gets its time)
 //   playthrough_bench --window [--runs N] [WxH...]  the same drawing in a real window with the
 //                                default renderer (run under Xvfb: opengl on llvmpipe), vsync off
 //   playthrough_bench WxH draw window
@@ -276,7 +279,7 @@ std::string describe(const std::vector<FrameTimers::Entry>& entries) {
     return s;
 }
 
-int runOne(int w, int h, Mode mode, bool window, bool timers) {
+int runOne(int w, int h, Mode mode, bool window, bool timers, bool paced) {
     const bool draw = mode != Mode::Update;
     const bool replayFrames = mode == Mode::Draw;
     // The game logs to standard output: the table goes to the original one, the log nowhere.
@@ -360,10 +363,14 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
     FrameTimers::setEnabled(timers);
     // Both changes measured: the rest of the makeover has nothing more to tell the scene figures.
     auto changesMeasured = [&] { return mode == Mode::Scenes && changes.size() == 2 && !pending; };
+    const auto runStart = Clock::now();
     for (long frame = 0; frame < 60 * 60 * 10 && !autoplay.finished() && !autoplay.stuck() && !d.isEnded() &&
                          !changesMeasured();
          ++frame) {
         if (mode == Mode::Scenes && !pending) keysBefore = pictureKeys();
+        // Paced: each frame starts on its 1/60 s, as the display would start it, so that what the
+        // workers do between frames has the time it has on a device.
+        if (paced) std::this_thread::sleep_until(runStart + std::chrono::microseconds(static_cast<long>(frame * dt * 1e6)));
         const auto i1 = Clock::now();
         handling = 0;
         gWrites.writes = 0;
@@ -518,9 +525,9 @@ int runOne(int w, int h, Mode mode, bool window, bool timers) {
         close(fd);
         std::_Exit(changesMeasured() ? 0 : 3);
     }
-    std::fprintf(out, "%dx%d %s%s, %s renderer%s\n", w, h, draw ? "update+draw" : "update only",
-                 autoplay.finished() ? "" : " (the play did not finish)", display->getDriverName().c_str(),
-                 window ? " in a window, vsync off" : ", headless");
+    std::fprintf(out, "%dx%d %s%s%s, %s renderer%s\n", w, h, draw ? "update+draw" : "update only",
+                 paced ? ", paced at 60 frames a second" : "", autoplay.finished() ? "" : " (the play did not finish)",
+                 display->getDriverName().c_str(), window ? " in a window, vsync off" : ", headless");
     if (draw) {
         std::fprintf(out, "  %-20s %6s %9s %8s %8s %6s %6s | %7s %7s %6s %5s | %7s | %7s %6s | %6s %6s | %-11s %-11s\n",
                      "screen", "frames", "engine_ms", "naive_ms", "opt_ms", "/naive", "/opt", "p95_ms", "opt_p95", "/opt",
@@ -763,13 +770,15 @@ int drawRuns(const char* self, const std::string& size, bool window, int runs) {
 int main(int argc, char** argv) {
     if (argc >= 3 && argv[1][0] != '-') {
         int w = 0, h = 0;
+        const bool paced = std::strcmp(argv[argc - 1], "paced") == 0;
+        if (paced) --argc;
         const bool timers = std::strcmp(argv[argc - 1], "timers") == 0;
         if (timers) --argc;
         if (argc > 4 || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
         const Mode mode = std::strcmp(argv[2], "draw") == 0     ? Mode::Draw
                           : std::strcmp(argv[2], "scenes") == 0 ? Mode::Scenes
                                                                 : Mode::Update;
-        return runOne(w, h, mode, argc == 4 && std::strcmp(argv[3], "window") == 0, timers);
+        return runOne(w, h, mode, argc == 4 && std::strcmp(argv[3], "window") == 0, timers, paced);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--scenes") == 0) {
         // --scenes [--runs N] [timers]: N runs of each (default 5); timers: where the time went.
@@ -782,12 +791,13 @@ int main(int argc, char** argv) {
         }
         return sceneChanges(argv[0], runs, timers);
     }
-    bool window = false, timers = false;
+    bool window = false, timers = false, paced = false;
     int runs = 1;
     std::vector<std::string> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0) window = true;
         else if (std::strcmp(argv[i], "--timers") == 0) timers = true;
+        else if (std::strcmp(argv[i], "--paced") == 0) paced = true;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strchr(argv[i], 'x')) sizes.push_back(argv[i]);
         else return 2;
@@ -799,10 +809,11 @@ int main(int argc, char** argv) {
         if (!timers && drawRuns(argv[0], size, window, runs) != 0) status = 1;
     if (!window)
         for (const std::string& size : sizes)
-            for (int r = 0; r < (timers ? 1 : runs); ++r)
-                if (runChild(argv[0], timers ? std::vector<std::string>{size, "update", "timers"}
-                                             : std::vector<std::string>{size, "update"},
-                             false, nullptr) != 0)
-                    status = 1;
+            for (int r = 0; r < (timers ? 1 : runs); ++r) {
+                std::vector<std::string> args{size, "update"};
+                if (timers) args.push_back("timers");
+                if (paced) args.push_back("paced");
+                if (runChild(argv[0], args, false, nullptr) != 0) status = 1;
+            }
     return status;
 }
