@@ -73,9 +73,8 @@ TEST_P(WindowedDisplay, FrameReadsBackUntilShownUnlessKept) {
 INSTANTIATE_TEST_SUITE_P(Window, WindowedDisplay, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kept" : "StraightToTheWindow"; });
 
-// On GL draws are held in batches: the frames come out the same, in fewer calls, split
-// wherever another texture, blend mode or clip comes between draws that overlap it.
-TEST(WindowedBatches, MergeOnlyWhatMayBeMergedAndDrawTheSameFrame) {
+// A 120 x 80 window of its own, outside the director; null unless it draws with GL.
+std::unique_ptr<lb::Display> glWindow() {
     lb::Director::shared().reset();
     lb::Director::shared().setFrameSize(120, 80);
     lb::DisplayOptions options;
@@ -84,8 +83,15 @@ TEST(WindowedBatches, MergeOnlyWhatMayBeMergedAndDrawTheSameFrame) {
     options.vsync = false;
     options.installIntoDirector = false;
     std::unique_ptr<lb::Display> display = lb::Display::open(options);
-    if (!display) GTEST_SKIP() << "no window can be opened here";
-    if (display->getDriverName() == "software") GTEST_SKIP() << "no GL renderer here";
+    if (display && display->getDriverName() == "software") display.reset();
+    return display;
+}
+
+// On GL draws are held in batches: the frames come out the same, in fewer calls, split
+// wherever another texture, blend mode or clip comes between draws that overlap it.
+TEST(WindowedBatches, MergeOnlyWhatMayBeMergedAndDrawTheSameFrame) {
+    std::unique_ptr<lb::Display> display = glWindow();
+    if (!display) GTEST_SKIP() << "no window with a GL renderer can be opened here";
     auto& renderer = static_cast<lb::detail::SdlRenderer&>(display->getRenderer());
     EXPECT_TRUE(renderer.batching());
     lbtest::checkBatchCases(renderer, false);
@@ -95,16 +101,8 @@ TEST(WindowedBatches, MergeOnlyWhatMayBeMergedAndDrawTheSameFrame) {
 // colours, over black as much of them as its alpha lets through, and only the picture with
 // full alpha everywhere counts as opaque.
 TEST(WindowedBatches, PicturesKeepTheirColoursAndTheirOpacity) {
-    lb::Director::shared().reset();
-    lb::Director::shared().setFrameSize(120, 80);
-    lb::DisplayOptions options;
-    options.width = 120;
-    options.height = 80;
-    options.vsync = false;
-    options.installIntoDirector = false;
-    std::unique_ptr<lb::Display> display = lb::Display::open(options);
-    if (!display) GTEST_SKIP() << "no window can be opened here";
-    if (display->getDriverName() == "software") GTEST_SKIP() << "no GL renderer here";
+    std::unique_ptr<lb::Display> display = glWindow();
+    if (!display) GTEST_SKIP() << "no window with a GL renderer can be opened here";
     const std::vector<lb::Texture2D*> pictures = lbtest::batchPictures();
     EXPECT_TRUE(pictures[0]->isOpaque());
     EXPECT_FALSE(pictures[1]->isOpaque());
