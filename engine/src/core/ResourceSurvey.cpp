@@ -153,9 +153,10 @@ void ResourceSurvey::surveyFolder(const std::string& folder) {
         s.files.clear();
         job = s.job = std::make_shared<SurveyJob>(folder);
     }
-    // Needed by the screens to come, but nothing waits for it: until a file has been surveyed,
-    // the disk answers for it.
-    WorkerPool::submit(job, WorkerPool::Lane::Ahead);
+    // Needed by the screens to come, but nothing waits for it (until a file has been surveyed,
+    // the disk answers for it): background work, which leaves the workers to the pictures of
+    // the first frame.
+    WorkerPool::submit(job, WorkerPool::Lane::InOrder);
 }
 
 bool ResourceSurvey::find(const std::string& fullPath, File* out) {
