@@ -20,6 +20,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 folder="$(bash scripts/web-build.sh | tail -n 1)"
+# The browser benchmark is built too (not run), so that it keeps building.
+NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" cmake --build build-web --target lacebloom-web-bench >&2
 ( cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null )
 node tests/web/host_test.js
 node tests/web/run.js "$folder" "${1:-}"

@@ -7,8 +7,9 @@
 //   (cd tests/web && npm ci)          # puppeteer-core, once
 //   node bench/web/frame_bench.js [--pages build-web/web] [--size 390x844] [--ratio 2] [--speed 4]
 //
-// Prints a table per screen: frames, engine ms (mean, 95th percentile), naive and optimised bare
-// ms, the engine's ratio to each, quads a frame. Wall-clock on a shared machine: the ratio is the
+// Prints a table per screen: frames, engine ms (mean, median, 95th percentile), naive and optimised
+// bare ms (each with its uploads; the optimised with its scaled copies), the engine's ratio to
+// each and to the optimised drawing alone, quads a frame. Wall-clock on a shared machine: the ratio is the
 // figure.
 'use strict';
 const path = require('path');
@@ -56,12 +57,18 @@ const port = 18000 + (process.pid % 2000);
     }
     const rows = JSON.parse(await page.evaluate(() => UTF8ToString(Module._lacebloom_bench_results())));
     console.log(`${width}x${height} at pixel ratio ${ratio}: ${width * ratio}x${height * ratio} pixels, software WebGL`);
-    console.log('screen                 frames  engine_ms  p95_ms  naive_ms  optimised_ms  x_naive  x_optimised  quads');
+    // x_naive and x_optimised: the engine's mean over the bare frame with its uploads (and, for
+    // the optimised one, its scaled copies); draw_only: over the optimised drawing alone.
+    console.log('screen                 frames  engine_ms  median  p95_ms  naive_ms  optimised_ms  uploads  copies' +
+                '  x_naive  x_optimised  draw_only  quads');
     for (const r of rows) {
+      const naive = r.naive_ms + r.uploads_ms, optimised = r.optimised_ms + r.uploads_ms + r.scaling_ms;
       console.log(`${r.screen.padEnd(22)} ${String(r.frames).padStart(6)} ${r.engine_ms.toFixed(2).padStart(10)} ` +
-                  `${r.engine_p95_ms.toFixed(2).padStart(7)} ${r.naive_ms.toFixed(2).padStart(9)} ` +
-                  `${r.optimised_ms.toFixed(2).padStart(13)} ${(r.engine_ms / r.naive_ms).toFixed(2).padStart(8)} ` +
-                  `${(r.engine_ms / r.optimised_ms).toFixed(2).padStart(12)} ${r.quads.toFixed(0).padStart(6)}`);
+                  `${r.engine_median_ms.toFixed(2).padStart(7)} ${r.engine_p95_ms.toFixed(2).padStart(7)} ` +
+                  `${naive.toFixed(2).padStart(9)} ${optimised.toFixed(2).padStart(13)} ` +
+                  `${r.uploads_ms.toFixed(2).padStart(8)} ${r.scaling_ms.toFixed(2).padStart(7)} ` +
+                  `${(r.engine_ms / naive).toFixed(2).padStart(8)} ${(r.engine_ms / optimised).toFixed(2).padStart(12)} ` +
+                  `${(r.engine_ms / r.optimised_ms).toFixed(2).padStart(10)} ${r.quads.toFixed(0).padStart(6)}`);
     }
   } finally {
     await browser.close();

@@ -4,9 +4,12 @@
 // the autoplay: open frame_bench.html?autoplay=1&fixed-dt=0.0166 and read
 // Module._lacebloom_bench_results() (JSON) once the autoplay has finished;
 // bench/web/frame_bench.js does that in headless Chromium and prints the table.
-// Per screen: frames timed, mean and 95th percentile of the engine's ms per frame (update, draw,
-// present, and the wait for the GPU: one pixel read back), mean ms of the naive and of the
-// optimised bare drawing (also waited for), the engine's ratio to each, mean quads a frame.
+// Per screen: frames timed, mean, median and 95th percentile of the engine's ms per frame (update,
+// draw, present, and the wait for the GPU: one pixel read back), mean ms of the naive and of the
+// optimised bare drawing (also waited for), mean ms a bare frame spends uploading pictures drawn
+// for the first time and making the careful drawing's scaled copies, mean quads a frame.
+// Pictures are decoded on the page's one thread, in the frame that first draws them; the bare
+// drawings are not charged with that (they draw the game's decoded pictures).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -37,6 +40,10 @@ void waitForGpu(SDL_Renderer* sdl) {
 struct ScreenCost {
     std::vector<double> engine;
     double naive = 0, optimised = 0;
+    // What a bare program's frame does besides drawing, in the frame the game did it: uploading
+    // a picture drawn for the first time (both bare drawings), making the careful drawing's
+    // scaled copies.
+    double uploads = 0, scaling = 0;
     long quads = 0;
 };
 
@@ -72,7 +79,12 @@ void timedFrame(lb::Display& display) {
     c.engine.push_back(t1 - t0);
     c.quads += gRecorder->quads;
 
+    gOptimised->learnPictures(*gRecorder);  // untimed: what it knows of its files beforehand
+    gOptimised->uploadFirstDrawn(*gRecorder);
+    c.uploads += gOptimised->takeUploadMs();
+    const double s0 = emscripten_get_now();
     gOptimised->prepare(*gRecorder);
+    c.scaling += emscripten_get_now() - s0;
     // Alternating which goes first, so neither always finds the caches warm. What is shown last
     // is the same picture the game drew.
     for (int k = 0; k < 2; ++k) {
@@ -103,9 +115,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lacebloom_bench_results() {
         char line[512];
         std::snprintf(line, sizeof line,
                       "%s{\"screen\":\"%s\",\"frames\":%zu,\"engine_ms\":%.3f,\"engine_p95_ms\":%.3f,"
-                      "\"naive_ms\":%.3f,\"optimised_ms\":%.3f,\"quads\":%.1f}",
-                      json.size() > 1 ? "," : "", name.c_str(), c.engine.size(), sum / n, p95, c.naive / n,
-                      c.optimised / n, c.quads / n);
+                      "\"engine_median_ms\":%.3f,\"naive_ms\":%.3f,\"optimised_ms\":%.3f,"
+                      "\"uploads_ms\":%.3f,\"scaling_ms\":%.3f,\"quads\":%.1f}",
+                      json.size() > 1 ? "," : "", name.c_str(), c.engine.size(), sum / n, p95,
+                      sorted[sorted.size() / 2], c.naive / n, c.optimised / n, c.uploads / n, c.scaling / n,
+                      c.quads / n);
         json += line;
     }
     json += "]";
