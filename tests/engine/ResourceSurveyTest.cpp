@@ -1,12 +1,18 @@
 // The survey of the resource folder: picture sizes and file names known ahead, read from the
 // disk again for files the game writes, files added later and damaged ones.
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "core/ResourceSurvey.h"
 #include "engine/FrameTimers.h"
 #include "engine/Image.h"
+#include "engine/Label.h"
 #include "engine/TextureCache.h"
 #include "support/DisplayFixture.h"
+#include "work/WorkerPool.h"
 
 namespace {
 
@@ -118,6 +124,52 @@ TEST_F(ResourceSurveyTest, APictureTheGameWritesIsSeenAtItsNewSize) {
     EXPECT_EQ(headersRead(), 3);
     EXPECT_EQ(sizeOf("named oddly.dat"), std::make_pair(5, 5));  // the others still come from the survey
     EXPECT_EQ(headersRead(), 0);
+}
+
+// A survey of many folders goes one folder at a time: a font asked for meanwhile (the next
+// screen's) is prepared between two of them, not after the last.
+TEST_F(ResourceSurveyTest, AFontAskedForDuringTheSurveyIsReadyBeforeItEnds) {
+    const std::string root = lbtest::makeTempDir("lbsurveymany");
+    const std::vector<uint8_t> png = pngOf(2, 2);
+    for (int i = 0; i < 300; ++i) {
+        const std::string folder = root + "Images/f" + std::to_string(i) + "/";
+        FileUtils::createDirectories(folder);
+        put(folder + "a.png", png);
+        put(folder + "b.png", png);
+    }
+    const std::string font = oldRoot_ + "/" + oldDir_ + "/Fonts/Arial.ttf";
+    FileUtils& files = FileUtils::shared();
+    files.setResourceRoot(root);  // the survey of the new folder starts
+    lb::Label::prepareFont(font, 23);
+    // In order after the font: sees whether the survey is still under way once the font is ready.
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    auto surveying = std::make_shared<std::atomic<bool>>(false);
+    lb::detail::WorkerPool::submit(
+        [ran, surveying] {
+            *surveying = ResourceSurvey::surveyingForTesting();
+            *ran = true;
+        },
+        lb::detail::WorkerPool::Lane::InOrder);
+    for (int i = 0; i < 20000 && !*ran; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(*ran);
+    EXPECT_TRUE(*surveying) << "the font waited for the whole survey";
+    ResourceSurvey::waitForTesting();
+    EXPECT_FALSE(ResourceSurvey::surveyingForTesting());
+    // Every folder was surveyed, in its parts.
+    for (int i : {0, 150, 299}) {
+        ResourceSurvey::File file;
+        const std::string path = root + "Images/f" + std::to_string(i) + "/b.png";
+        ASSERT_TRUE(ResourceSurvey::find(path, &file)) << path;
+        EXPECT_TRUE(file.picture);
+        EXPECT_EQ(file.width, 2);
+    }
+    EXPECT_EQ(headersRead(), 0);
+    // The font prepared is the one a label takes: none is opened here.
+    EXPECT_NE(lb::Label::create("Veil", font, 23), nullptr);
+    int opened = 0;
+    for (const FrameTimers::Entry& e : FrameTimers::take())
+        if (e.name == "font opened") opened += e.count;
+    EXPECT_EQ(opened, 0);
 }
 
 }  // namespace

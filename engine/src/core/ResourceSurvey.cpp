@@ -55,12 +55,12 @@ using Files = std::unordered_map<std::string, ResourceSurvey::File>;
 constexpr int kMaxDepth = 16;
 constexpr size_t kMaxFiles = 20000;
 
-class SurveyJob;
+class SurveyPart;
 
 struct State {
     std::mutex mutex;
     std::string folder;  // surveyed, or being surveyed by job
-    std::shared_ptr<SurveyJob> job;
+    std::shared_ptr<SurveyPart> job;  // the part of the survey in line or running
     Files files;                                // what the survey of folder has seen so far
     std::unordered_set<std::string> forgotten;  // written by the game: never answered again
 };
@@ -71,23 +71,43 @@ State& state() {
     return s;
 }
 
-class SurveyJob : public WorkerTask {
+// What is left of a survey: the folders still to look at, the next one last (depth first, in
+// name order), and how many files it has seen.
+struct SurveyPlan {
+    std::vector<std::pair<std::string, int>> folders;  // path, depth
+    size_t seen = 0;
+};
+
+// One folder of a survey. Each part queues the next behind the work in order handed in
+// meanwhile (a font to prepare for the coming screen waits for one folder, not for the whole
+// survey).
+class SurveyPart : public WorkerTask {
 public:
-    explicit SurveyJob(std::string folder) : folder_(std::move(folder)) {}
+    explicit SurveyPart(std::shared_ptr<SurveyPlan> plan) : plan_(std::move(plan)) {}
 
 protected:
     void run() override {
-        surveyFrom(folder_, 0);
+        std::shared_ptr<SurveyPart> next;
+        if (!plan_->folders.empty()) {
+            auto [folder, depth] = std::move(plan_->folders.back());
+            plan_->folders.pop_back();
+            if (!survey(folder, depth)) plan_->folders.clear();
+        }
+        if (!plan_->folders.empty()) next = std::make_shared<SurveyPart>(plan_);
         State& s = state();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.job.get() == this) s.job.reset();
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (s.job.get() != this) return;  // dropped for another folder
+            s.job = next;
+        }
+        if (next) WorkerPool::submit(next, WorkerPool::Lane::InOrder);
     }
 
 private:
-    // A folder's files are answered for as soon as they are surveyed, then its sub-folders are
-    // (those reached through links are left to the disk). False once the survey was dropped or
-    // has seen too much.
-    bool surveyFrom(const std::string& folder, int depth) {
+    // A folder's files are answered for as soon as they are surveyed; its sub-folders come in
+    // the next parts (those reached through links are left to the disk). False once the survey
+    // was dropped or has seen too much.
+    bool survey(const std::string& folder, int depth) {
         if (depth > kMaxDepth) return true;
         // Each name with what the folder says it is (a link, or nothing said, is asked about).
         std::vector<std::pair<std::string, unsigned char>> names;
@@ -118,7 +138,7 @@ private:
                 isFile = S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
             }
             if (!isFile) continue;
-            if (++seen_ > kMaxFiles) return false;
+            if (++plan_->seen > kMaxFiles) return false;
             ResourceSurvey::File file;
             std::vector<uint8_t> header;
             if (readPictureHeader(path, header, &file.bytes)) file.picture = acceptedPictureSize(header, file.width, file.height);
@@ -131,13 +151,13 @@ private:
             for (auto& entry : files)
                 if (!s.forgotten.count(entry.first)) s.files.insert(std::move(entry));
         }
-        for (const std::string& sub : folders)
-            if (!surveyFrom(sub, depth + 1)) return false;
+        // The first sub-folder is surveyed next: the plan's last.
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) plan_->folders.emplace_back(std::move(*it), depth + 1);
         return true;
     }
 
-    const std::string folder_;
-    size_t seen_ = 0;
+    // Used by one part at a time: the next is queued once this one is done with it.
+    const std::shared_ptr<SurveyPlan> plan_;
 };
 
 }  // namespace
@@ -145,13 +165,15 @@ private:
 void ResourceSurvey::surveyFolder(const std::string& folder) {
     if (folder.empty() || !WorkerPool::hasThreads()) return;
     State& s = state();
-    std::shared_ptr<SurveyJob> job;
+    std::shared_ptr<SurveyPart> job;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.folder == folder) return;
         s.folder = folder;
         s.files.clear();
-        job = s.job = std::make_shared<SurveyJob>(folder);
+        auto plan = std::make_shared<SurveyPlan>();
+        plan->folders.emplace_back(folder, 0);
+        job = s.job = std::make_shared<SurveyPart>(std::move(plan));
     }
     // Needed by the screens to come, but nothing waits for it (until a file has been surveyed,
     // the disk answers for it): background work, which leaves the workers to the pictures of
@@ -179,12 +201,21 @@ void ResourceSurvey::forget(const std::string& fullPath) {
 }
 
 void ResourceSurvey::waitForTesting() {
-    std::shared_ptr<SurveyJob> job;
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        job = state().job;
+    for (;;) {
+        std::shared_ptr<SurveyPart> job;
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            job = state().job;
+        }
+        if (!job) return;
+        WorkerPool::finish(job);
+        // Done: the next part (if any) is in line by now.
     }
-    if (job) WorkerPool::finish(job);
+}
+
+bool ResourceSurvey::surveyingForTesting() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().job != nullptr;
 }
 
 }  // namespace lb::detail

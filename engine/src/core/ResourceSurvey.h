@@ -15,7 +15,8 @@ namespace lb::detail {
 // atomic write, or one handed to the file writer) is forgotten from then on and read from the
 // disk again; so is everything before the survey has finished, outside the folder, or not there
 // when it was surveyed. Without worker threads (the browser build) nothing is surveyed.
-// Files are answered for folder by folder as the survey goes. Thread-safe.
+// Files are answered for folder by folder as the survey goes, one folder a job in the workers'
+// line of work in order, so work handed in meanwhile runs between two folders. Thread-safe.
 class ResourceSurvey {
 public:
     struct File {
@@ -36,6 +37,8 @@ public:
 
     // Tests: waits until the survey under way (if any) has finished.
     static void waitForTesting();
+    // Tests: whether a survey is still under way.
+    static bool surveyingForTesting();
 };
 
 // The start of a picture file, enough for its size (the whole file when the size comes later,

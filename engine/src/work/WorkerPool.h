@@ -57,7 +57,8 @@ public:
         Release,
     };
 
-    // Main thread.
+    // Main thread; also a job in order, for its own next part (which then runs after the work
+    // in order handed in meanwhile).
     static void submit(std::shared_ptr<WorkerTask> task, Lane lane);
     static void submit(std::function<void()> work, Lane lane);
     enum class Finished { AlreadyDone, DoneHere, Waited };

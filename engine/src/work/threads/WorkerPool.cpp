@@ -24,6 +24,10 @@ using Lane = WorkerPool::Lane;
 // caches that go after it) is done on the spot, and nothing waits for a worker.
 bool gWorkersGone = false;
 
+// Set on a worker while it runs a job in order: what that job queues in order (its own next
+// part) is taken by this worker once the job returns, so no other worker needs waking for it.
+thread_local bool tRunningInOrder = false;
+
 class Workers {
 public:
     Workers() : wake_(SDL_CreateSemaphore(0)) {}
@@ -61,7 +65,7 @@ public:
             // which may be long; a worker that takes work and sees more wakes the next one.
             const size_t awake = threads_.size() - sleeping_ + posted_;
             const size_t lookingSoon = awake - (inOrderRunning_ ? 1 : 0);
-            post = lookingSoon == 0 && sleeping_ > posted_;
+            post = lookingSoon == 0 && sleeping_ > posted_ && !(lane == Lane::InOrder && tRunningInOrder);
             if (post) ++posted_;
         }
         // A semaphore, not a condition variable: signalling one can wait for a woken worker to
@@ -139,7 +143,9 @@ private:
                 if (posted_ > 0) --posted_;
                 continue;
             }
+            tRunningInOrder = inOrder;
             run(task);
+            tRunningInOrder = false;
             std::lock_guard<std::mutex> lock(mutex_);
             --busy_;
             if (inOrder) inOrderRunning_ = false;
