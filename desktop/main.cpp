@@ -487,7 +487,10 @@ int main(int argc, char** argv) {
             }
             display->present();
             // Start-up ends here for whoever watches the log (startup_memory_bench does).
-            if (frames == 1) lb::log("lacebloom: first frame presented");
+            if (frames == 1) {
+                lb::log("lacebloom: first frame presented");
+                lb::flushLog();
+            }
         }
         if (quitRequested || lb::Director::shared().isEnded()) break;
         if (opt.frames >= 0 && frames >= opt.frames) break;

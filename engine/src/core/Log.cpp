@@ -1,50 +1,197 @@
 #include "engine/Log.h"
 
+#include <SDL_mutex.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "work/WriterThread.h"
 
 namespace lb {
 namespace {
 
-// Lines come from the main thread and from the HTTP workers: one lock covers the output and
-// both sinks.
-struct LogState {
-    std::mutex mutex;
-    std::function<void(const std::string&)> sink;
-    std::function<void(const std::string&)> problemSink;
-    std::FILE* file = nullptr;  // null: standard output
+// Lines come from the main thread and from the HTTP workers. A line is formatted by the thread
+// that logs it and handed to the sinks there, at once, in the order the lines come; its
+// writing to the output (a system call, and on a busy disk more) is left to the log's own
+// thread, which writes the lines in the same order. Where there are no threads (the browser
+// build) lines are written as they come.
+class LogState {
+public:
+    static LogState& shared() {
+        // Never destroyed: lines logged while the process ends (by objects going away) are still
+        // written, on the thread that logs them.
+        static LogState& s = *new LogState();
+        return s;
+    }
+
+    void add(std::string line, bool problem) {
+        bool wake = false, tooMuch = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (sink_) sink_(line);
+            if (problem && problemSink_) problemSink_(line);
+            if (!started_) start();
+            if (!threaded_) {
+                // Written here, in the same order (the output lock keeps a flush from
+                // overtaking it).
+                pending_.push_back(std::move(line));
+                tooMuch = true;
+            } else {
+                pendingBytes_ += line.size() + 1;
+                pending_.push_back(std::move(line));
+                wake = writerAsleep_;
+                writerAsleep_ = false;
+                // A writer that cannot keep up (a stalled disk) does not let the lines pile up.
+                tooMuch = pendingBytes_ > kMostPendingBytes;
+            }
+        }
+        if (wake) SDL_SemPost(wake_);
+        if (tooMuch) flush();
+    }
+
+    void setSink(std::function<void(const std::string&)> s) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sink_ = std::move(s);
+    }
+
+    void setProblemSink(std::function<void(const std::string&)> s) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        problemSink_ = std::move(s);
+    }
+
+    // Every line logged so far is written, on this thread when the writer has not taken it yet.
+    void flush() {
+        std::lock_guard<std::mutex> output(output_);
+        writeOut(takePending());
+    }
+
+    // Exit: what is waiting is written, and so is every later line (of objects going away), on
+    // the thread that logs it.
+    void endOfProcess() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            threaded_ = false;
+        }
+        flush();
+    }
+
+    // The lines still waiting go to the old output, then the new one is used.
+    void setFile(std::FILE* opened) {
+        std::lock_guard<std::mutex> output(output_);
+        writeOut(takePending());
+        if (file_) std::fclose(file_);
+        file_ = opened;
+    }
+
+private:
+    static constexpr size_t kMostPendingBytes = 1 << 20;
+
+    LogState() : wake_(SDL_CreateSemaphore(0)) {
+        detail::WriterThread::watchForks(&LogState::beforeFork, &LogState::afterForkInParent, &LogState::afterForkInChild);
+    }
+
+    // Under mutex_: the writer starts with the first line.
+    void start() {
+        started_ = true;
+        threaded_ = wake_ && thread_.start([this] { loop(); });
+        // A normal end of the process (a return from main, exit()) writes what is still waiting.
+        if (threaded_ && !exitHookSet_) {
+            exitHookSet_ = true;
+            std::atexit([] { shared().endOfProcess(); });
+        }
+    }
+
+    std::vector<std::string> takePending() {
+        std::vector<std::string> lines;
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines.swap(pending_);
+        pendingBytes_ = 0;
+        return lines;
+    }
+
+    // Under output_.
+    void writeOut(const std::vector<std::string>& lines) {
+        if (lines.empty()) return;
+        std::FILE* out = file_ ? file_ : stdout;
+        for (const std::string& line : lines) {
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fputc('\n', out);
+        }
+        std::fflush(out);
+    }
+
+    void loop() {
+        detail::WriterThread::yieldToFrames();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> output(output_);
+                writeOut(takePending());
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                // Lines that came while writing are written before sleeping.
+                if (!pending_.empty()) continue;
+                writerAsleep_ = true;
+            }
+            SDL_SemWait(wake_);
+        }
+    }
+
+    // fork(): both locks are held across it, so the child finds the log whole. The lines still
+    // waiting are the parent's to write; the child has no writer thread and starts its own with
+    // its first line.
+    static void beforeFork() {
+        LogState& s = shared();
+        s.output_.lock();
+        s.mutex_.lock();
+    }
+    static void afterForkInParent() {
+        LogState& s = shared();
+        s.mutex_.unlock();
+        s.output_.unlock();
+    }
+    static void afterForkInChild() {
+        LogState& s = shared();
+        s.thread_.forget();
+        s.started_ = s.threaded_ = false;
+        s.writerAsleep_ = false;
+        s.pending_.clear();
+        s.pendingBytes_ = 0;
+        // A semaphore the parent's thread waited on is not one to wait on here.
+        s.wake_ = SDL_CreateSemaphore(0);
+        s.mutex_.unlock();
+        s.output_.unlock();
+    }
+
+    std::mutex mutex_;   // the sinks, the lines waiting, the writer's state
+    std::mutex output_;  // the output: held while lines are written or the file changes
+    std::function<void(const std::string&)> sink_;
+    std::function<void(const std::string&)> problemSink_;
+    std::vector<std::string> pending_;
+    size_t pendingBytes_ = 0;
+    std::FILE* file_ = nullptr;  // null: standard output
+    SDL_sem* wake_;
+    detail::WriterThread thread_;
+    bool started_ = false, threaded_ = false, writerAsleep_ = false, exitHookSet_ = false;
 };
 
-LogState& state() {
-    static LogState s;
-    return s;
-}
-
 std::string format(const char* format, va_list args) {
+    // Most lines fit a small buffer: formatted once.
+    char small[512];
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    const int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (n <= 0) return std::string();
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, args);
-    return std::string(buf.data(), static_cast<size_t>(n));
-}
-
-void write(const std::string& line, bool problem) {
-    LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::FILE* out = s.file ? s.file : stdout;
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
-    if (s.sink) s.sink(line);
-    if (problem && s.problemSink) s.problemSink(line);
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string line(static_cast<size_t>(n), '\0');
+    std::vsnprintf(line.data(), line.size() + 1, format, args);
+    return line;
 }
 
 }  // namespace
@@ -52,28 +199,24 @@ void write(const std::string& line, bool problem) {
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string line = format(fmt, args);
+    std::string line = format(fmt, args);
     va_end(args);
-    write(line, false);
+    LogState::shared().add(std::move(line), false);
 }
 
 void logProblem(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string line = format(fmt, args);
+    std::string line = format(fmt, args);
     va_end(args);
-    write(line, true);
+    LogState::shared().add(std::move(line), true);
 }
 
-void setLogSink(std::function<void(const std::string&)> s) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().sink = std::move(s);
-}
+void flushLog() { LogState::shared().flush(); }
 
-void setProblemSink(std::function<void(const std::string&)> s) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().problemSink = std::move(s);
-}
+void setLogSink(std::function<void(const std::string&)> s) { LogState::shared().setSink(std::move(s)); }
+
+void setProblemSink(std::function<void(const std::string&)> s) { LogState::shared().setProblemSink(std::move(s)); }
 
 bool setLogFile(const std::string& path) {
     std::FILE* opened = nullptr;
@@ -88,10 +231,7 @@ bool setLogFile(const std::string& path) {
             return false;
         }
     }
-    LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = opened;
+    LogState::shared().setFile(opened);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FileWriter.h"
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
 namespace lb::entry {
@@ -65,6 +66,7 @@ namespace {
 void saveEverything() {
     SettingsStore::shared().flushIfDirty();
     FileWriter::flush();
+    flushLog();
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ public:
     void join();
     // In a child made by fork() the thread does not exist: drop it without joining.
     void forget();
+    // Called on the thread started: it never takes the processor from the game's thread when
+    // woken, while still getting its share (where the system offers that).
+    static void yieldToFrames();
     // Where there are threads, the three are called around every fork() (pthread_atfork).
     static void watchForks(void (*before)(), void (*inParent)(), void (*inChild)());
 

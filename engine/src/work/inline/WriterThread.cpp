@@ -6,6 +6,7 @@ namespace lb::detail {
 bool WriterThread::start(std::function<void()>) { return false; }
 void WriterThread::join() {}
 void WriterThread::forget() {}
+void WriterThread::yieldToFrames() {}
 void WriterThread::watchForks(void (*)(), void (*)(), void (*)()) {}
 
 }  // namespace lb::detail

@@ -2,6 +2,7 @@
 #include "work/WriterThread.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <thread>
 
@@ -23,6 +24,13 @@ void WriterThread::join() {
 // The object is left as it is (a std::thread of a thread this process does not have cannot be
 // destroyed): a few bytes, once, in a forked child.
 void WriterThread::forget() { thread_ = nullptr; }
+
+void WriterThread::yieldToFrames() {
+#ifdef __linux__
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
 
 void WriterThread::watchForks(void (*before)(), void (*inParent)(), void (*inChild)()) {
     pthread_atfork(before, inParent, inChild);
