@@ -20,7 +20,7 @@
 using namespace lb;
 
 void DailyBonusBoard::prepareFonts() {
-    Label::prepareFont(kDayFont, kDayFontSize / Director::shared().getContentScaleFactor());
+    Label::prepareFont(kDayFont, kDayFontSize / Director::shared().getContentScaleFactor(), "Day0123456789");
 }
 
 DailyBonusBoard* DailyBonusBoard::createWith(Object* t, Callback cb) {

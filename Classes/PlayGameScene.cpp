@@ -15,7 +15,8 @@
 using namespace lb;
 
 void PlayGameScene::prepareFonts() {
-    Label::prepareFont(kTitleFont, kTitleFontSize / Director::shared().getContentScaleFactor());
+    // The title is laid out in its box on a worker: the font only has to be known to open.
+    Label::prepareFont(kTitleFont, kTitleFontSize / Director::shared().getContentScaleFactor(), "");
 }
 
 PlayGameScene* PlayGameScene::create(BaseScene* next, Array* list) {

@@ -18,7 +18,8 @@
 using namespace lb;
 
 void VelkoPrivacyPolicyX::prepareFonts() {
-    Label::prepareFont(kLinkFont, kLinkFontSize / Director::shared().getContentScaleFactor());
+    // Needed by the main menu's first frame: only the link's own characters are measured ahead.
+    Label::prepareFont(kLinkFont, kLinkFontSize / Director::shared().getContentScaleFactor(), kLinkText);
 }
 
 VelkoPrivacyPolicyX* VelkoPrivacyPolicyX::create() { return createWith(nullptr, nullptr); }
@@ -74,7 +75,7 @@ void VelkoPrivacyPolicyX::setBackground() {
         }
     }
     MenuItemLabel* link = nullptr;
-    if (Label* label = Label::create("Privacy Policy", kLinkFont, kLinkFontSize / factor)) {
+    if (Label* label = Label::create(kLinkText, kLinkFont, kLinkFontSize / factor)) {
         label->setColor(Color3B(0, 0, 255));
         link = MenuItemLabel::create(label, this, &VelkoPrivacyPolicyX::linkClicked);
         if (link) link->setPosition(Point(0.6f * link->getContentSize().width, 0.8f * link->getContentSize().height));

@@ -20,6 +20,7 @@ public:
 
     // The link's font and size (points at a content scale of 1); the link is as wide as its words.
     static constexpr const char* kLinkFont = "Arial";
+    static constexpr const char* kLinkText = "Privacy Policy";
     static constexpr float kLinkFontSize = 20;
     // Has the fonts of the texts sized by their words opened ahead, on a worker.
     static void prepareFonts();

@@ -42,13 +42,15 @@ public:
     // The file a font name resolves to ("" when none is found).
     static std::string resolveFontPath(const std::string& fontName);
 
-    // Opens the font at the size on a worker and loads its measures of the printable ASCII
-    // characters there, for labels to come whose size depends on their text (laying out a short
-    // line in a font just opened takes a good part of a millisecond). Fonts asked for are
-    // prepared one at a time, in that order, beside the pictures being decoded. A label that
-    // asks for one before it is ready opens the font itself. Call once the content scale factor
-    // is set.
-    static void prepareFont(const std::string& fontName, float fontSize);
+    // Opens the font at the size on a worker and loads its measures of the characters there
+    // (by default the printable ASCII ones), for labels to come whose size depends on their text
+    // (laying out a short line in a font just opened takes a good part of a millisecond; each
+    // character measured ahead costs the worker 20-50 us). With "" the font is only opened: a
+    // label in a box of fixed size needs no more of the game thread than knowing that its font
+    // opens. Fonts asked for are prepared one at a time, in that order, beside the pictures being
+    // decoded. A label that asks for one before it is ready opens the font itself. Call once the
+    // content scale factor is set.
+    static void prepareFont(const std::string& fontName, float fontSize, const char* characters = nullptr);
 
 private:
     // A font size in points as pixels at the content scale factor.

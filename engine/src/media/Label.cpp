@@ -65,12 +65,13 @@ TTF_Font* fontFrom(Fonts& fonts, const std::string& path, int pixels, bool& open
 constexpr const char* kCommonCharacters =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
-// A font for the game thread opened on a worker, with the measures of the common characters
-// loaded (laying out a line in a font just opened loads each of its glyphs, a good part of a
+// A font for the game thread opened on a worker, with the measures of the characters its labels
+// will show (by default the common ones) loaded (laying out a line in a font just opened loads each of its glyphs, a good part of a
 // millisecond for a short line).
 class FontPreparation : public detail::WorkerTask {
 public:
-    FontPreparation(std::string path, int pixels) : path(std::move(path)), pixels(pixels) {}
+    FontPreparation(std::string path, int pixels, std::string characters)
+        : path(std::move(path)), pixels(pixels), characters(std::move(characters)) {}
     ~FontPreparation() override {
         if (!font) return;
         std::lock_guard<std::mutex> lock(fontOpening());
@@ -78,6 +79,7 @@ public:
     }
     const std::string path;
     const int pixels;
+    const std::string characters;  // whose measures to load (each glyph costs 20-50 us)
     TTF_Font* font = nullptr;  // taken by the game thread once done
 
 protected:
@@ -87,7 +89,7 @@ protected:
             font = TTF_OpenFont(path.c_str(), pixels);
         }
         int w = 0, h = 0;
-        if (font) TTF_SizeUTF8(font, kCommonCharacters, &w, &h);
+        if (font && !characters.empty()) TTF_SizeUTF8(font, characters.c_str(), &w, &h);
     }
 };
 
@@ -373,14 +375,14 @@ int Label::fontPixels(float fontSize) {
     return std::max(1, static_cast<int>(std::lround(fontSize * (factor > 0 ? factor : 1))));
 }
 
-void Label::prepareFont(const std::string& fontName, float fontSize) {
+void Label::prepareFont(const std::string& fontName, float fontSize, const char* characters) {
     if (!detail::WorkerPool::hasThreads() || !detail::initTrueType()) return;
     const std::string path = resolveFontPath(fontName);
     if (path.empty()) return;
     const auto key = std::make_pair(path, fontPixels(fontSize));
     auto& waiting = preparations();
     if (waiting.count(key)) return;
-    auto preparation = std::make_shared<FontPreparation>(key.first, key.second);
+    auto preparation = std::make_shared<FontPreparation>(key.first, key.second, characters ? characters : kCommonCharacters);
     waiting[key] = preparation;
     // One at a time, in the order asked, never holding up the pictures of a frame.
     detail::WorkerPool::submit(preparation, detail::WorkerPool::Lane::InOrder);
