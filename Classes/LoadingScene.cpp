@@ -6,6 +6,7 @@
 #include "engine/Transitions.h"
 
 #include "CrossPromoX.h"
+#include "FileOperation.h"
 #include "GameCenter.h"
 #include "GameManager.h"
 #include "VelkoAdServiceX.h"
@@ -32,6 +33,9 @@ bool LoadingScene::initWithNext(BaseScene* next) {
     setBackground(splashPicture());
     backgroundSize = background->getContentSize();
     setContents();
+    // Whatever the server does, the saved answer may be needed as the splash leaves: it is read
+    // and parsed meanwhile, away from the frames.
+    FileOperation::readAhead();
     return true;
 }
 

@@ -212,8 +212,7 @@ void VelkoHTTPServiceX::handleGameImplementationBody(const std::string& body) {
 
 void VelkoHTTPServiceX::getGameImplementationFromFile(int scope) {
     lb::log("SDK::Reading game implementation From File");
-    std::optional<std::string> text = FileOperation::readFile();
-    parseResponseFromFile(text ? text->c_str() : nullptr, scope);
+    parseAnswer(*FileOperation::readAnswer(), scope);
 }
 
 void VelkoHTTPServiceX::downLoadImageWithParams(const std::string& url,
@@ -322,20 +321,25 @@ void VelkoHTTPServiceX::readCrossPromoMode(json_t* root) {
 }
 
 int VelkoHTTPServiceX::parseResponseFromFile(const char* text, int scope) {
-    if (!text) {
+    FileOperation::Answer answer = FileOperation::parse(text);
+    if (text) answer.text = text;
+    return parseAnswer(answer, scope);
+}
+
+int VelkoHTTPServiceX::parseAnswer(const FileOperation::Answer& answer, int scope) {
+    if (!answer.text) {
         sendResponseCallBacksInCaseOfFailure(scope);
         return 0;
     }
-    json_error_t error;
-    JsonDocument root(json_loads(text, 0, &error));
+    // The document stays whole while its parts are read (a copy read ahead serves each scope).
+    const std::shared_ptr<json_t> root = answer.root;
     if (!root) {
-        fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        fprintf(stderr, "error: on line %d: %s\n", answer.errorLine, answer.errorText.c_str());
         sendResponseCallBacksInCaseOfFailure(scope);
         return 0;
     }
     if (!json_is_object(root.get())) {
         fprintf(stderr, "error: root is not a valid JSON object\n");
-        root.reset();
         sendResponseCallBacksInCaseOfFailure(scope);
         return 0;
     }

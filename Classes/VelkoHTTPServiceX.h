@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FileOperation.h"
 #include "engine/Array.h"
 #include "engine/Dictionary.h"
 #include "engine/Object.h"
@@ -79,6 +80,8 @@ class VelkoHTTPServiceX : public lb::Object {
     // Parses a cached or default answer (null: none) for the scope. 1 when every part the
     // scope asks for came from the text, 0 when some part ended in the failure callbacks.
     int parseResponseFromFile(const char* text, int scope);
+    // The same for an answer read (and parsed) by FileOperation.
+    int parseAnswer(const FileOperation::Answer& answer, int scope);
     // Fills the dictionary from "adPlacementPriorities" and delivers it. On an error the part
     // is delivered as null (failToEmpty) or taken from the cache.
     bool parseAdPlacementPriorities(json_t* array, bool failToEmpty);

@@ -4,9 +4,13 @@
 #include <map>
 #include <set>
 
+#include <chrono>
+#include <thread>
+
 #include "FileOperation.h"
 #include "ServerTestSupport.h"
 #include "VelkoHTTPServiceX.h"
+#include "engine/FrameTimers.h"
 
 using namespace servertest;
 
@@ -304,6 +308,101 @@ TEST(IconFileName, PlainNamesStayOthersBecomeSafe) {
         EXPECT_EQ(VelkoHTTPServiceX::iconPath(name),
                   lb::FileUtils::shared().getWritablePath() + safe);
     }
+}
+
+// What the client did with the saved answer: its delegate's calls, its log and standard error,
+// and how many files the game thread read for it.
+struct Fallback {
+    std::vector<std::string> calls, log;
+    std::string stderrText;
+    int fileReads = 0;
+};
+
+class AnswerAheadTest : public SavedAnswerTest {
+  protected:
+    // The client falls back for each scope in turn, as it does for a live answer with a bad part
+    // after a bad one.
+    Fallback fallBack(bool readAhead) {
+        if (readAhead) {
+            FileOperation::readAhead();
+            for (int i = 0; i < 10000 && !FileOperation::readAheadDone(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_TRUE(FileOperation::readAheadDone());
+        }
+        service = VelkoHTTPServiceX::create();
+        service->setDelagate(&delegate);
+        delegate.calls.clear();
+        logLines.clear();
+        takeStderr();
+        lb::FrameTimers::setEnabled(true);
+        lb::FrameTimers::take();
+        for (int scope : {VelkoHTTPServiceX::kScopeAll, VelkoHTTPServiceX::kScopeAdPlacements,
+                          VelkoHTTPServiceX::kScopeCrossPromo})
+            service->getGameImplementationFromFile(scope);
+        Fallback f;
+        for (const lb::FrameTimers::Entry& e : lb::FrameTimers::take())
+            if (e.name == "file read") f.fileReads += e.count;
+        lb::FrameTimers::setEnabled(false);
+        f.calls = delegate.calls;
+        f.log = logLines;
+        f.stderrText = takeStderr();
+        return f;
+    }
+};
+
+TEST_F(AnswerAheadTest, TheAnswerReadAheadDoesWhatOneReadInTheFrameDoes) {
+    const struct {
+        const char* name;
+        std::string cache;  // "" : no saved answer (the packaged default)
+    } cases[] = {
+        {"saved", answer({placement("at_end", {network("ADMOB", "Interstitial", 4), network("HEYZAP", "Interstitial", 2)})},
+                         promo({{3, "Three"}, {1, "One"}}), json_true())},
+        {"packaged default", ""},
+        {"torn", R"({"adPlacementPriorities":[{"adPlacementTag":"at_la)"},
+        {"no object", "[1, 2]"},
+        {"no ad part", answer({}, promo({{1, "One"}})).replace(2, 6, "adsNot")},
+    };
+    icons.clear();  // no downloads: nothing arrives from another thread meanwhile
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cache.empty()) fs::remove(cacheFile());
+        else writeWhole(cacheFile(), c.cache);
+        const Fallback inFrame = fallBack(false);
+        const Fallback ahead = fallBack(true);
+        EXPECT_GT(inFrame.fileReads, 0);
+        EXPECT_EQ(ahead.fileReads, 0) << "read on the game thread although read ahead";
+        EXPECT_EQ(ahead.calls, inFrame.calls);
+        EXPECT_EQ(ahead.log, inFrame.log);
+        EXPECT_EQ(ahead.stderrText, inFrame.stderrText);
+        EXPECT_FALSE(inFrame.calls.empty());
+    }
+}
+
+TEST_F(AnswerAheadTest, AnAnswerWrittenAfterTheReadingAheadIsTheOneRead) {
+    const std::string before = answer({placement("at_end", {network("ADMOB", "Interstitial", 1)})}, promo({{1, "Old"}}));
+    const std::string after = answer({placement("at_mid", {network("CHARTBOOST", "Interstitial", 1)})}, promo({{2, "New"}}));
+    const struct {
+        const char* name;
+        void (*write)(const fs::path& file, const std::string& text);
+    } ways[] = {
+        {"by the game", [](const fs::path&, const std::string& text) { FileOperation::saveToFile(text); }},
+        {"by the game, on the disk", [](const fs::path&, const std::string& text) {
+             FileOperation::saveToFile(text);
+             lb::FileWriter::flush();
+         }},
+        {"by another program", [](const fs::path& file, const std::string& text) { writeWhole(file, text); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        writeWhole(cacheFile(), before);
+        FileOperation::readAhead();
+        for (int i = 0; i < 10000 && !FileOperation::readAheadDone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        way.write(cacheFile(), after);
+        EXPECT_EQ(FileOperation::readFile(), after);
+        EXPECT_EQ(FileOperation::readFile(), after);
+    }
+    lb::FileWriter::flush();
 }
 
 }  // namespace

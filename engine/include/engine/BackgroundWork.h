@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace lb {
 
@@ -20,6 +21,27 @@ public:
     static size_t pendingCount();
     // Whether `work` runs on another thread in this build.
     static bool hasWorkerThread();
+};
+
+// Short work whose result a coming frame needs (reading and parsing a file it will use, say),
+// started now on the first free worker, ahead of the background jobs. The frame that needs it
+// calls finish(): done there if no worker has begun it, else waited for. Without threads it runs
+// in finish(). The same rule as above: `work` touches no engine object.
+class WorkAhead {
+public:
+    // Main thread.
+    explicit WorkAhead(std::function<void()> work);
+    ~WorkAhead();
+    WorkAhead(const WorkAhead&) = delete;
+    WorkAhead& operator=(const WorkAhead&) = delete;
+    // Main thread: once it returns, `work` has run (here or on a worker).
+    void finish();
+    // Whether `work` has run (its results can be taken without waiting).
+    bool isDone() const;
+
+private:
+    struct Task;
+    std::shared_ptr<Task> task_;
 };
 
 }  // namespace lb

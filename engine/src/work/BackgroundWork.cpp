@@ -46,6 +46,30 @@ void BackgroundWork::run(std::function<void()> work, std::function<void()> done)
         detail::WorkerPool::Lane::InOrder);
 }
 
+struct WorkAhead::Task : detail::WorkerTask {
+    explicit Task(std::function<void()> w) : work(std::move(w)) {}
+    std::function<void()> work;
+
+protected:
+    void run() override {
+        if (work) work();
+        work = nullptr;
+    }
+};
+
+WorkAhead::WorkAhead(std::function<void()> work) : task_(std::make_shared<Task>(std::move(work))) {
+    detail::WorkerPool::submit(task_, detail::WorkerPool::Lane::Ahead);
+}
+
+WorkAhead::~WorkAhead() {
+    // Not needed after all: dropped if not begun, else left to finish on its worker.
+    detail::WorkerPool::abandon(std::move(task_));
+}
+
+void WorkAhead::finish() { detail::WorkerPool::finish(task_); }
+
+bool WorkAhead::isDone() const { return task_->isDone(); }
+
 size_t BackgroundWork::pendingCount() { return completions().done.size(); }
 
 bool BackgroundWork::hasWorkerThread() { return detail::WorkerPool::hasThreads(); }
