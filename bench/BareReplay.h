@@ -3,8 +3,9 @@
 //   naive      every quad through SDL_RenderGeometry, as a first SDL program would;
 //   optimised  what a careful SDL program does: nothing drawn at alpha 0, of no size or outside
 //              the clip; upright pictures copied 1:1 from copies scaled once (on the software
-//              renderer), opaque pictures and fills drawn without blending, no clear under an
-//              opaque background, same-texture draws merged on GL.
+//              renderer; on a GL that draws on the processor, an opaque picture scaled over the
+//              whole target, as the engine does), opaque pictures and fills drawn without
+//              blending, no clear under an opaque background, same-texture draws merged on GL.
 // Both clamp texture coordinates to 0..1 as the engine does (SDL refuses a whole draw whose
 // coordinates leave it), and draw a quarter-turned upright quad as two single triangles on the
 // software renderer (which otherwise copies it as a plain, unturned rectangle).
@@ -75,6 +76,7 @@ public:
     }
     void endFrame() override { inner_.endFrame(); }
     void drawTriangles(lb::Texture2D* t, const lb::Vertex* v, int n, lb::BlendMode b) override {
+        const auto start = std::chrono::steady_clock::now();
         Call call;
         call.owner = t;  // its device texture is looked up after the frame, untimed (resolve)
         call.blend = b;
@@ -89,6 +91,7 @@ public:
             quads += n / 6;
         }
         resolved_ = false;
+        ownMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         inner_.drawTriangles(t, v, n, b);
     }
     void pushClip(const lb::Rect& r) override {
@@ -112,7 +115,10 @@ public:
     void clear() {
         calls.clear();
         quads = 0;
+        ownMs_ = 0;
     }
+    // The time the recording itself took since clear() (not the engine's: left out of its frame).
+    double recordingMs() const { return ownMs_; }
     // Finds the device texture of each picture drawn; pictures that have none are left out.
     void resolve() {
         if (resolved_) return;
@@ -132,6 +138,7 @@ private:
     lb::Renderer& inner_;
     float height_;
     bool resolved_ = true;
+    double ownMs_ = 0;
 };
 
 // Reads what the renderer's current target holds (RGBA, top row first).
@@ -260,9 +267,14 @@ void drawNaive(SDL_Renderer* sdl, RecordingRenderer& frame, F&& beforePresent) {
 // learns once from the file, beforehand (learnPictures).
 class OptimisedReplay {
 public:
-    explicit OptimisedReplay(SDL_Renderer* sdl) : sdl_(sdl), software_(isSoftware(sdl)) {}
+    // `targetCopies`: on GL, an opaque picture scaled over the whole target is drawn 1:1 from a
+    // copy of the target's size made once (what the engine does where GL draws on the processor).
+    OptimisedReplay(SDL_Renderer* sdl, bool targetCopies)
+        : sdl_(sdl), software_(isSoftware(sdl)), targetCopies_(targetCopies && !software_) {}
     ~OptimisedReplay() {
         for (auto& entry : scaled_)
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        for (auto& entry : wholeCopies_)
             if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         for (auto& entry : uploaded_) SDL_DestroyTexture(entry.second.texture);
     }
@@ -343,11 +355,29 @@ public:
                 ++it;
             }
         }
+        for (auto it = wholeCopies_.begin(); it != wholeCopies_.end();) {
+            if (it->second.lastFrame + 120 < frame_) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = wholeCopies_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        int clipDepth = 0;
         for (const Call& call : frame.calls) {
+            if (call.kind == Call::PushClip) ++clipDepth;
+            if (call.kind == Call::PopClip && clipDepth > 0) --clipDepth;
             if (call.kind != Call::Triangles || !call.texture) continue;
             opaqueTexture(call.owner);
             Copy copy;
-            if (!asCopy(call, copy) || !copy.scaled) continue;
+            if (!asCopy(call, copy)) continue;
+            if (clipDepth == 0 && coversTargetOpaquely(call, copy)) {
+                Scaled& s = wholeCopies_[wholeKeyOf(call, copy)];
+                if (!s.texture && s.lastFrame + 1 == frame_) s.texture = makeWholeCopy(call.texture, copy);
+                s.lastFrame = frame_;
+                continue;
+            }
+            if (!copy.scaled) continue;
             Scaled& s = scaled_[keyOf(call, copy)];
             if (!s.texture && s.lastFrame + 1 == frame_) s.texture = makeScaled(call.texture, copy);
             s.lastFrame = frame_;
@@ -407,6 +437,14 @@ public:
                     SDL_SetRenderDrawColor(sdl_, copy.color.r, copy.color.g, copy.color.b, copy.color.a);
                     SDL_RenderFillRectF(sdl_, &copy.fillDst);
                     continue;
+                }
+                if (clips.empty() && coversTargetOpaquely(call, copy)) {
+                    auto whole = wholeCopies_.find(wholeKeyOf(call, copy));
+                    if (whole != wholeCopies_.end() && whole->second.texture) {
+                        SDL_SetTextureBlendMode(whole->second.texture, SDL_BLENDMODE_NONE);
+                        SDL_RenderCopy(sdl_, whole->second.texture, nullptr, nullptr);
+                        continue;
+                    }
                 }
                 SDL_Texture* source = copy.scaled ? scaledFor(call, copy) : nullptr;
                 if (!source) {
@@ -579,6 +617,41 @@ private:
         return scaled;
     }
 
+    // An opaque picture, untinted and unmirrored, scaled (or off the pixel grid) over the whole
+    // target: drawn from a copy of the target's size when targetCopies_.
+    bool coversTargetOpaquely(const Call& call, const Copy& copy) {
+        if (!targetCopies_ || !call.texture || call.blend != lb::BlendMode::Alpha || copy.flip != SDL_FLIP_NONE)
+            return false;
+        if (copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255) return false;
+        const SDL_FRect& d = copy.fillDst;
+        const float tw = static_cast<float>(targetWidth()), th = static_cast<float>(targetHeight());
+        if (d.x > 0 || d.y > 0 || d.x + d.w < tw || d.y + d.h < th) return false;
+        if (d.x == 0 && d.y == 0 && copy.src.w == d.w && copy.src.h == d.h) return false;  // 1:1 already
+        return opaqueTexture(call.owner);
+    }
+
+    using WholeKey = std::tuple<unsigned long, int, int, int, int, float, float, float, float>;
+    static WholeKey wholeKeyOf(const Call& call, const Copy& copy) {
+        return WholeKey(call.owner->getUploadSerial(), copy.src.x, copy.src.y, copy.src.w, copy.src.h, copy.fillDst.x,
+                        copy.fillDst.y, copy.fillDst.w, copy.fillDst.h);
+    }
+
+    // The picture drawn into a texture of the target's size, as it would be drawn on the target.
+    SDL_Texture* makeWholeCopy(SDL_Texture* texture, const Copy& copy) {
+        SDL_Texture* whole = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetWidth(),
+                                               targetHeight());
+        if (!whole) return nullptr;
+        SDL_SetTextureScaleMode(whole, SDL_ScaleModeNearest);
+        SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+        SDL_SetRenderTarget(sdl_, whole);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderCopyF(sdl_, texture, &copy.src, &copy.fillDst);
+        SDL_SetRenderTarget(sdl_, previous);
+        return whole;
+    }
+
     // Whether every pixel of the picture's file is opaque (pictures made in memory count as not).
     bool opaqueTexture(lb::Texture2D* owner) {
         if (!owner) return false;
@@ -614,6 +687,8 @@ private:
 
     SDL_Renderer* sdl_;
     bool software_;
+    bool targetCopies_;
+    std::map<WholeKey, Scaled> wholeCopies_;
     std::map<unsigned long, Uploaded> uploaded_;  // by the game's upload serial
     std::vector<uint8_t> scratch_;
     unsigned long uploadFrame_ = 0;

@@ -141,7 +141,7 @@ void measureAgainstBareSdl(benchmark::State& state, Scene* (*makeScene)(float, f
     d.mainLoop(1.0f / 60);
     d.setRenderer(&display->getRenderer());
     SDL_Renderer* sdl = display->getSDLRenderer();
-    bench::OptimisedReplay optimised(sdl);
+    bench::OptimisedReplay optimised(sdl, false);  // headless: the software renderer
     optimised.prepare(recorder);
     optimised.prepare(recorder);  // seen in two frames: its copies are made
 

@@ -25,7 +25,8 @@
 //                                engine's stopwatches of each change (first run)
 //   playthrough_bench WxH scenes [window] [timers]
 //
-// Per screen: frames timed, mean engine ms per frame (update + draw + present), mean ms of the
+// Per screen: frames timed, mean engine ms per frame (update + draw + present; the recording of
+// its quads for the bare drawings left out), mean ms of the
 // naive and of the optimised bare frame (BareReplay.h: the same quads drawn right after, in
 // alternating order; each with the work a bare program's frame has besides drawing where the
 // game's frame had it: uploading the pictures drawn for the first time, and for the optimised
@@ -87,6 +88,7 @@
 #include "engine/Texture2D.h"
 #include "BareReplay.h"
 #include "sdl/SdlRenderer.h"
+#include "work/LargeFrees.h"
 
 using namespace lb;
 
@@ -330,6 +332,10 @@ int runOne(int w, int h, Mode mode, bool window, bool timers, bool paced) {
     // renderer, instead of holding them in batches (to measure what the batches save on GL).
     if (std::getenv("PLAYTHROUGH_NO_BATCHES"))
         static_cast<detail::SdlRenderer&>(display->getRenderer()).setBatching(false);
+    // PLAYTHROUGH_NO_TARGET_COPIES=1: neither the engine nor the optimised drawing draws an
+    // opaque picture over the whole target from a copy of the target's size (GL on the processor).
+    if (std::getenv("PLAYTHROUGH_NO_TARGET_COPIES"))
+        static_cast<detail::SdlRenderer&>(display->getRenderer()).setTargetCopies(false);
     RecordingRenderer recorder(display->getRenderer(), h);
     SDL_Renderer* sdl = display->getSDLRenderer();
     std::map<std::string, ScreenCost> costs;
@@ -352,7 +358,7 @@ int runOne(int w, int h, Mode mode, bool window, bool timers, bool paced) {
                                       -1, 0, keysBefore, {}, 0, {}, true});
         pending = &changes.back();
     };
-    bench::OptimisedReplay optimised(sdl);
+    bench::OptimisedReplay optimised(sdl, static_cast<detail::SdlRenderer&>(display->getRenderer()).targetCopies());
     std::vector<uint8_t> gamePixels, naivePixels, optimisedPixels;
     // PLAYTHROUGH_NO_NAIVE=1: the naive drawing is left out (SDL 2.26's software renderer can
     // read outside a picture when it scales a copy that is partly off the target, which the
@@ -426,7 +432,8 @@ int runOne(int w, int h, Mode mode, bool window, bool timers, bool paced) {
             noteChange(t1);  // asked for by something the frame ran (a scheduled callback)
         }
         FrameCost cost;
-        cost.engine = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        // The recording of the frame's quads for the bare drawings is the benchmark's, not the engine's.
+        cost.engine = std::chrono::duration<double, std::milli>(t1 - t0).count() - recorder.recordingMs();
         cost.input = input;
         cost.quads = recorder.quads;
         cost.writes = gWrites.writes;
@@ -469,6 +476,11 @@ int runOne(int w, int h, Mode mode, bool window, bool timers, bool paced) {
                 c.naivePixels.add(gamePixels, naivePixels, 2);
                 c.optimisedPixels.add(gamePixels, optimisedPixels, 2);
                 ++c.checked;
+                // The three read-backs above left SDL's large read buffers to be freed on a worker
+                // at the start of the next frame, the engine's (about 1.7 ms of a worker on GL,
+                // beside llvmpipe's threads): the benchmark's own work, done before that frame.
+                detail::handOverLargeFrees();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
             // Alternating which goes first, so neither always finds the caches warm.

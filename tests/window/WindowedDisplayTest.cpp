@@ -2,6 +2,8 @@
 // can still give the last one afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -123,6 +125,59 @@ TEST(WindowedBatches, PicturesKeepTheirColoursAndTheirOpacity) {
             EXPECT_NEAR(faded[1], 230 * alpha / 255, 1);
             EXPECT_EQ(faded[2], 0);
         }
+    for (lb::Texture2D* t : pictures) t->release();
+}
+
+// Where GL draws on the processor, an opaque picture scaled over the whole window in two frames
+// running is drawn from then on from a copy of the window's size: the frames stay the ones the
+// picture itself gives, with what is drawn over it; a picture moved, faded or drawn with a
+// clip is drawn itself again.
+TEST(WindowedBatches, APictureOverTheWholeWindowDrawsTheSameFromItsCopy) {
+    std::unique_ptr<lb::Display> display = glWindow();
+    if (!display) GTEST_SKIP() << "no window with a GL renderer can be opened here";
+    auto& renderer = static_cast<lb::detail::SdlRenderer&>(display->getRenderer());
+    renderer.setTargetCopies(true);
+    const std::vector<lb::Texture2D*> pictures = lbtest::batchPictures();
+    using lbtest::picture;
+    const lb::Rect whole(-3.3f, -2.7f, 130.1f, 90.6f), moved(-7.9f, -1.2f, 131.4f, 88.3f);
+    auto faded = [](lbtest::BatchStep& s) { s.colour = lb::Color4B(255, 255, 255, 128); };
+    struct Case {
+        const char* name;
+        std::vector<lbtest::BatchStep> steps;
+        size_t copies;  // drawn from once the frame has been drawn three times
+    };
+    const std::vector<Case> cases = {
+        {"alone", {picture(0, whole)}, 1},
+        {"under another picture", {picture(0, whole), picture(1, lb::Rect(20.4f, 10.6f, 40, 30))}, 1},
+        {"moved", {picture(0, moved), picture(1, lb::Rect(50, 30, 16, 16))}, 1},
+        {"faded", {lbtest::with(picture(0, whole), faded)}, 0},
+        {"under a clip", {lbtest::clip(lb::Rect(0, 0, 100, 70)), picture(0, whole), lbtest::unclip()}, 0},
+        {"the translucent picture", {picture(1, whole)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.setTargetCopies(false);
+        const std::vector<uint8_t> direct = lbtest::drawBatchFrame(renderer, pictures, c.steps);
+        display->present();
+        renderer.setTargetCopies(true);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            const std::vector<uint8_t> drawn = lbtest::drawBatchFrame(renderer, pictures, c.steps);
+            display->present();
+            ASSERT_EQ(drawn.size(), direct.size());
+            int worst = 0;
+            size_t differing = 0;
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                if (i % 4 == 3) continue;
+                const int d = std::abs(int(drawn[i]) - int(direct[i]));
+                worst = std::max(worst, d);
+                differing += d > 0;
+            }
+            EXPECT_LE(worst, 1);
+            EXPECT_LE(differing, drawn.size() / 1000);
+        }
+        EXPECT_EQ(renderer.targetCopyCount(), c.copies);
+    }
     for (lb::Texture2D* t : pictures) t->release();
 }
 

@@ -64,7 +64,73 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int width, int height)
                 std::strcmp(info.name, "software") == 0 &&
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     batching_ = !(info.name && std::strcmp(info.name, "software") == 0);
+    targetCopiesOn_ = batching_ && info.name && std::strncmp(info.name, "opengl", 6) == 0 &&
+                      gpuDrawsOnProcessor();
     liveRenderers().push_back(this);
+}
+
+// Asked of the GL context the SDL renderer has just made current.
+bool SdlRenderer::gpuDrawsOnProcessor() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    for (const char* kind : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (std::strstr(name, kind)) return true;
+    return false;
+}
+
+size_t SdlRenderer::targetCopyCount() const {
+    size_t n = 0;
+    for (const TargetCopy& c : targetCopies_) n += c.copy != nullptr && c.lastFrame == frame_;
+    return n;
+}
+
+SDL_Texture* SdlRenderer::targetCopy(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src,
+                                     const SDL_FRect& dst) {
+    auto same = [&](const TargetCopy& c) {
+        return c.owner.get() == owner && c.serial == owner->getUploadSerial() &&
+               SDL_RectEquals(&c.src, &src) && c.dst.x == dst.x && c.dst.y == dst.y &&
+               c.dst.w == dst.w && c.dst.h == dst.h;
+    };
+    auto it = std::find_if(targetCopies_.begin(), targetCopies_.end(), same);
+    if (it == targetCopies_.end()) {
+        // Seen once: a candidate (a picture that moves or zooms every frame never gets a copy).
+        TargetCopy c;
+        c.owner = owner;
+        c.serial = owner->getUploadSerial();
+        c.src = src;
+        c.dst = dst;
+        c.lastFrame = frame_;
+        targetCopies_.push_back(c);
+        return nullptr;
+    }
+    const bool seenBefore = it->lastFrame < frame_;
+    it->lastFrame = frame_;
+    if (it->copy || !seenBefore) return it->copy;
+    // The draw itself, into a texture of the target's size instead of the target: every pixel
+    // of it gets what the target's would (the picture covers it all, without blending).
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET,
+                                          width_, height_);
+    if (!copy) return nullptr;
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    sendHeld();  // what the frame held goes to the target before it is left
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    ++drawCalls_;
+    SDL_SetRenderTarget(renderer_, target);
+    applyClip();
+    it->copy = copy;
+    return copy;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -180,6 +246,18 @@ size_t SdlRenderer::prescaledCount() const {
 bool SdlRenderer::current(const Prescaled& p) {
     Texture2D* owner = p.owner.get();
     return owner && owner->getUploadSerial() == p.serial;
+}
+
+void SdlRenderer::dropStaleTargetCopies() {
+    for (auto it = targetCopies_.begin(); it != targetCopies_.end();) {
+        Texture2D* owner = it->owner.get();
+        if (!owner || owner->getUploadSerial() != it->serial || it->lastFrame + kPrescaleKeepFrames < frame_) {
+            if (it->copy) SDL_DestroyTexture(it->copy);
+            it = targetCopies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::dropStalePrescaled() {
@@ -335,6 +413,7 @@ void SdlRenderer::settleComing(Texture2D* owner) {
 
 void SdlRenderer::discardHeld() {
     held_ = 0;
+    targetCopies_.clear();  // their textures go with the SDL renderer
     // Copies still being made go into textures that go with the renderer.
     for (Prescaled& p : prescaled_) settle(p, true);
 }
@@ -345,6 +424,7 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     drawCalls_ = 0;
     shown_ = false;
     if (!prescaled_.empty()) dropStalePrescaled();
+    if (!targetCopies_.empty()) dropStaleTargetCopies();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The clear waits for the first drawing: a picture that covers the whole target opaquely
@@ -485,6 +565,17 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMo
     }
     SDL_Texture* texture = owner->getSDLTexture();
     if (!texture) return true;  // its pixels are gone: draw nothing rather than a blank quad
+    if (targetCopiesOn_ && batching_ && mode == SDL_BLENDMODE_NONE && flip == SDL_FLIP_NONE &&
+        clips_.empty() && c.r == 255 && c.g == 255 && c.b == 255 && dst.x <= 0 && dst.y <= 0 &&
+        dst.x + dst.w >= static_cast<float>(width_) && dst.y + dst.h >= static_cast<float>(height_) &&
+        !(dst.x == 0 && dst.y == 0 && src.w == width_ && src.h == height_)) {
+        if (SDL_Texture* copy = targetCopy(owner, texture, src, dst)) {
+            coverOrClear(at, mode);
+            const SDL_FRect all{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+            holdRect(copy, SDL_BLENDMODE_NONE, all, c, 0, 0, 1, 1);
+            return true;
+        }
+    }
     coverOrClear(at, mode);
     if (batching_ && flip == SDL_FLIP_NONE) {
         const float fw = static_cast<float>(tw), fh = static_cast<float>(th);

@@ -60,6 +60,15 @@ public:
     void endLookAhead() override;
     // SDL draw calls (fills, copies, geometry) made since the frame began.
     unsigned long drawCalls() const { return drawCalls_; }
+    // Whether GL here draws on the processor (llvmpipe and its kind): there a picture scaled
+    // over the whole target costs about twice what a 1:1 copy of it costs, so an opaque one
+    // drawn so in two frames running is drawn once into a copy of the target's size, which
+    // later frames copy 1:1 (the same pixels: the copy is what that draw left on the target).
+    // On by default where GL draws on the processor; never on the software renderer.
+    void setTargetCopies(bool on) { targetCopiesOn_ = on && !software_; }
+    bool targetCopies() const { return targetCopiesOn_; }
+    // Target-sized copies drawn from in the frame.
+    size_t targetCopyCount() const;
 
 private:
     // A picture drawn upright at the same scaled (or mirrored) size frame after frame is scaled
@@ -88,6 +97,20 @@ private:
     static constexpr unsigned long kPrescaleKeepFrames = 120;
     // Looked ahead for: pictures that cover at least this share of the target (1/N of it).
     static constexpr long kLookAheadShare = 8;
+
+    // An opaque picture drawn upright over the whole target, as a copy of the target's size.
+    struct TargetCopy {
+        WeakRef<Texture2D> owner;
+        unsigned long serial = 0;
+        SDL_Rect src{0, 0, 0, 0};
+        SDL_FRect dst{0, 0, 0, 0};
+        SDL_Texture* copy = nullptr;  // null while only a candidate
+        unsigned long lastFrame = 0;
+    };
+    // The copy to draw instead of the picture (null: draw the picture).
+    SDL_Texture* targetCopy(Texture2D* owner, SDL_Texture* texture, const SDL_Rect& src,
+                            const SDL_FRect& dst);
+    static bool gpuDrawsOnProcessor();
 
     // Draws of one texture, blend mode and clip, sent as one SDL_RenderGeometry call.
     struct Batch {
@@ -119,6 +142,7 @@ private:
     void coverOrClear(const SDL_Rect& covered, SDL_BlendMode blend);
     static bool current(const Prescaled& p);
     void dropStalePrescaled();
+    void dropStaleTargetCopies();
     void applyClip();
     void sendHeld();
     // Holds a draw: `indices` (null for the vertices in order) into `vertices`.
@@ -136,6 +160,8 @@ private:
     bool shown_ = false;
     unsigned long frame_ = 0;
     std::vector<Prescaled> prescaled_;
+    std::vector<TargetCopy> targetCopies_;
+    bool targetCopiesOn_ = false;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> texelSafe_;
