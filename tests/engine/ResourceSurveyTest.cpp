@@ -172,4 +172,29 @@ TEST_F(ResourceSurveyTest, AFontAskedForDuringTheSurveyIsReadyBeforeItEnds) {
     EXPECT_EQ(opened, 0);
 }
 
+// A file asked for before the survey has reached its folder: that folder is surveyed next, not
+// in its turn (the rest of the screen being built is there).
+TEST_F(ResourceSurveyTest, TheFolderOfAFileAskedForIsSurveyedNext) {
+    const std::string root = lbtest::makeTempDir("lbsurveywanted");
+    const std::vector<uint8_t> png = pngOf(3, 2);
+    constexpr int kFolders = 1000;
+    auto fileIn = [&root](int i) { return root + "Images/f" + std::to_string(1000 + i) + "/a.png"; };
+    for (int i = 0; i < kFolders; ++i) {
+        FileUtils::createDirectories(root + "Images/f" + std::to_string(1000 + i));
+        put(fileIn(i), png);
+    }
+    FileUtils::shared().setResourceRoot(root);  // the survey of the new folder starts
+    const std::string last = fileIn(kFolders - 1);
+    // Asked for (and read from the disk) while the survey is at its start.
+    EXPECT_EQ(sizeOf("f" + std::to_string(1000 + kFolders - 1) + "/a.png"), std::make_pair(3, 2));
+    bool seen = false;
+    for (int i = 0; i < 2000000 && !(seen = ResourceSurvey::find(last)); ++i) std::this_thread::yield();
+    ASSERT_TRUE(seen);
+    int before = 0;
+    for (int i = 0; i + 1 < kFolders; ++i) before += ResourceSurvey::find(fileIn(i));
+    EXPECT_LT(before, kFolders / 2) << "the folder asked about waited for its turn";
+    ResourceSurvey::waitForTesting();
+    for (int i : {0, kFolders / 2, kFolders - 2}) EXPECT_TRUE(ResourceSurvey::find(fileIn(i))) << i;
+}
+
 }  // namespace

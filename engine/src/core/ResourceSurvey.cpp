@@ -54,6 +54,8 @@ using Files = std::unordered_map<std::string, ResourceSurvey::File>;
 // Bounds for a folder that is not what it should be (a disk's worth of files).
 constexpr int kMaxDepth = 16;
 constexpr size_t kMaxFiles = 20000;
+// Folders asked about ahead of the survey kept in mind at a time.
+constexpr size_t kMostWanted = 16;
 
 class SurveyPart;
 
@@ -63,6 +65,8 @@ struct State {
     std::shared_ptr<SurveyPart> job;  // the part of the survey in line or running
     Files files;                                // what the survey of folder has seen so far
     std::unordered_set<std::string> forgotten;  // written by the game: never answered again
+    // Folders of files asked for before the survey reached them: surveyed next.
+    std::vector<std::string> wanted;
 };
 
 // Lives as long as the process: a survey may still be running while it ends.
@@ -89,8 +93,9 @@ protected:
     void run() override {
         std::shared_ptr<SurveyPart> next;
         if (!plan_->folders.empty()) {
-            auto [folder, depth] = std::move(plan_->folders.back());
-            plan_->folders.pop_back();
+            const size_t at = nextFolder();
+            auto [folder, depth] = std::move(plan_->folders[at]);
+            plan_->folders.erase(plan_->folders.begin() + static_cast<std::ptrdiff_t>(at));
             if (!survey(folder, depth)) plan_->folders.clear();
         }
         if (!plan_->folders.empty()) next = std::make_shared<SurveyPart>(plan_);
@@ -104,6 +109,26 @@ protected:
     }
 
 private:
+    // The folder to survey now: the one holding (or leading to) a folder the game has asked about
+    // first, else the next in the plan.
+    size_t nextFolder() {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        while (!s.wanted.empty()) {
+            const std::string& want = s.wanted.front();
+            for (size_t i = plan_->folders.size(); i-- > 0;) {
+                const std::string& f = plan_->folders[i].first;
+                if (want == f) {
+                    s.wanted.erase(s.wanted.begin());
+                    return i;
+                }
+                if (want.size() > f.size() && want.compare(0, f.size(), f) == 0 && want[f.size()] == '/') return i;
+            }
+            s.wanted.erase(s.wanted.begin());  // surveyed already, or not in the folder at all
+        }
+        return plan_->folders.size() - 1;
+    }
+
     // A folder's files are answered for as soon as they are surveyed; its sub-folders come in
     // the next parts (those reached through links are left to the disk). False once the survey
     // was dropped or has seen too much.
@@ -171,6 +196,7 @@ void ResourceSurvey::surveyFolder(const std::string& folder) {
         if (s.folder == folder) return;
         s.folder = folder;
         s.files.clear();
+        s.wanted.clear();
         auto plan = std::make_shared<SurveyPlan>();
         plan->folders.emplace_back(folder, 0);
         job = s.job = std::make_shared<SurveyPart>(std::move(plan));
@@ -188,7 +214,15 @@ bool ResourceSurvey::find(const std::string& fullPath, File* out) {
     std::unique_lock<std::mutex> lock(s.mutex, std::try_to_lock);
     if (!lock.owns_lock()) return false;
     auto it = s.files.find(fullPath);
-    if (it == s.files.end()) return false;
+    if (it == s.files.end()) {
+        // Not reached yet: its folder is surveyed next (the rest of a screen's files are there).
+        if (s.job && s.wanted.size() < kMostWanted && fullPath.size() > s.folder.size() &&
+            fullPath.compare(0, s.folder.size(), s.folder) == 0 && fullPath[s.folder.size()] == '/') {
+            const std::string folder = fullPath.substr(0, fullPath.find_last_of('/'));
+            if (std::find(s.wanted.begin(), s.wanted.end(), folder) == s.wanted.end()) s.wanted.push_back(folder);
+        }
+        return false;
+    }
     if (out) *out = it->second;
     return true;
 }
