@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "work/WriterThread.h"
@@ -90,6 +92,7 @@ public:
 
 private:
     static constexpr size_t kMostPendingBytes = 1 << 20;
+    static constexpr std::chrono::microseconds kGathering{1000};
 
     LogState() : wake_(SDL_CreateSemaphore(0)) {
         detail::WriterThread::watchForks(&LogState::beforeFork, &LogState::afterForkInParent, &LogState::afterForkInChild);
@@ -139,6 +142,9 @@ private:
                 writerAsleep_ = true;
             }
             SDL_SemWait(wake_);
+            // Woken by the first line of a burst: the rest of it comes meanwhile, and is written
+            // with it, without waking this thread (a system call for the logging thread) again.
+            std::this_thread::sleep_for(kGathering);
         }
     }
 
