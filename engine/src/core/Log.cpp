@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "work/WriterThread.h"
 
@@ -38,18 +37,16 @@ public:
             if (sink_) sink_(line);
             if (problem && problemSink_) problemSink_(line);
             if (!started_) start();
+            pending_.append(line).push_back('\n');
             if (!threaded_) {
                 // Written here, in the same order (the output lock keeps a flush from
                 // overtaking it).
-                pending_.push_back(std::move(line));
                 tooMuch = true;
             } else {
-                pendingBytes_ += line.size() + 1;
-                pending_.push_back(std::move(line));
                 wake = writerAsleep_;
                 writerAsleep_ = false;
                 // A writer that cannot keep up (a stalled disk) does not let the lines pile up.
-                tooMuch = pendingBytes_ > kMostPendingBytes;
+                tooMuch = pending_.size() > kMostPendingBytes;
             }
         }
         if (wake) SDL_SemPost(wake_);
@@ -69,7 +66,7 @@ public:
     // Every line logged so far is written, on this thread when the writer has not taken it yet.
     void flush() {
         std::lock_guard<std::mutex> output(output_);
-        writeOut(takePending());
+        writeOut();
     }
 
     // Exit: what is waiting is written, and so is every later line (of objects going away), on
@@ -85,7 +82,7 @@ public:
     // The lines still waiting go to the old output, then the new one is used.
     void setFile(std::FILE* opened) {
         std::lock_guard<std::mutex> output(output_);
-        writeOut(takePending());
+        writeOut();
         if (file_) std::fclose(file_);
         file_ = opened;
     }
@@ -109,22 +106,18 @@ private:
         }
     }
 
-    std::vector<std::string> takePending() {
-        std::vector<std::string> lines;
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines.swap(pending_);
-        pendingBytes_ = 0;
-        return lines;
-    }
-
-    // Under output_.
-    void writeOut(const std::vector<std::string>& lines) {
-        if (lines.empty()) return;
-        std::FILE* out = file_ ? file_ : stdout;
-        for (const std::string& line : lines) {
-            std::fwrite(line.data(), 1, line.size(), out);
-            std::fputc('\n', out);
+    // Under output_: the lines waiting are taken (the buffers are swapped, so that no memory
+    // the logging threads allocated is freed here, which would wait for their allocator's lock)
+    // and written.
+    void writeOut() {
+        writing_.clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            writing_.swap(pending_);
         }
+        if (writing_.empty()) return;
+        std::FILE* out = file_ ? file_ : stdout;
+        std::fwrite(writing_.data(), 1, writing_.size(), out);
         std::fflush(out);
     }
 
@@ -133,7 +126,7 @@ private:
         for (;;) {
             {
                 std::lock_guard<std::mutex> output(output_);
-                writeOut(takePending());
+                writeOut();
             }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -167,7 +160,6 @@ private:
         s.started_ = s.threaded_ = false;
         s.writerAsleep_ = false;
         s.pending_.clear();
-        s.pendingBytes_ = 0;
         // A semaphore the parent's thread waited on is not one to wait on here.
         s.wake_ = SDL_CreateSemaphore(0);
         s.mutex_.unlock();
@@ -178,8 +170,8 @@ private:
     std::mutex output_;  // the output: held while lines are written or the file changes
     std::function<void(const std::string&)> sink_;
     std::function<void(const std::string&)> problemSink_;
-    std::vector<std::string> pending_;
-    size_t pendingBytes_ = 0;
+    std::string pending_;  // the lines waiting, each with its newline
+    std::string writing_;  // under output_: the lines being written
     std::FILE* file_ = nullptr;  // null: standard output
     SDL_sem* wake_;
     detail::WriterThread thread_;
