@@ -1,6 +1,7 @@
 // The survey of the resource folder: picture sizes and file names known ahead, read from the
 // disk again for files the game writes, files added later and damaged ones.
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -195,6 +196,34 @@ TEST_F(ResourceSurveyTest, TheFolderOfAFileAskedForIsSurveyedNext) {
     EXPECT_LT(before, kFolders / 2) << "the folder asked about waited for its turn";
     ResourceSurvey::waitForTesting();
     for (int i : {0, kFolders / 2, kFolders - 2}) EXPECT_TRUE(ResourceSurvey::find(fileIn(i))) << i;
+}
+
+// The process ends while a survey of many folders is under way: its parts stop queuing each
+// other, and the end is clean (no worker left that the pool does not wait for).
+TEST(ResourceSurveyEnd, AProcessEndingMidSurveyEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The process run again runs this body again: it takes the folder from its parent.
+    if (!std::getenv("LACEBLOOM_SURVEY_TEST_DIR")) {
+        const std::string root = lbtest::makeTempDir("lbsurveyend");
+        for (int i = 0; i < 400; ++i) {
+            const std::string folder = root + "Images/f" + std::to_string(i) + "/";
+            FileUtils::createDirectories(folder);
+            put(folder + "a.png", {0x89, 'P', 'N', 'G'});
+        }
+        setenv("LACEBLOOM_SURVEY_TEST_DIR", root.c_str(), 1);
+    }
+    const std::string root = std::getenv("LACEBLOOM_SURVEY_TEST_DIR");
+    for (int delayUs : {0, 200, 1000, 3000}) {
+        SCOPED_TRACE(delayUs);
+        EXPECT_EXIT(
+            {
+                FileUtils::shared().setResourceRoot(root);
+                FileUtils::shared().setResourceDirectory("Images");
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

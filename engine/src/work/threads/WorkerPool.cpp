@@ -53,6 +53,9 @@ public:
         bool post = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            // The pool is going (the process ends) and a job in order queues its next part: it is
+            // dropped, and no thread is started that the pool would not wait for.
+            if (stopping_) return;
             queueOf(lane).push_back(std::move(task));
             // Threads start with the first work, up to a few (decoding is memory-bound beyond
             // that, and other work shares the machine).
