@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ParticleSystem.h"
 #include "engine/TextureCache.h"
 
 #include "BaseItem.h"
@@ -86,9 +87,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // The texts whose size depends on their words are laid out on this thread as their screens
     // are built: their fonts are opened on a worker from now on, one at a time in the order
-    // the screens come (the main menu's privacy panel, built behind the splash; the play-game
-    // scene; then the day's bonus and its board), beside the splash's decoding.
+    // the screens come (the main menu's privacy panel and shimmer, built behind the splash; the
+    // play-game scene; then the day's bonus and its board), beside the splash's decoding.
     VelkoPrivacyPolicyX::prepareFonts();
+    // The main menu's buttons shimmer: its particle file is parsed there too.
+    lb::ParticleSystem::prepareFile(BaseScene::kShimmerParticles);
     PlayGameScene::prepareFonts();
     DailyBonusMessage::prepareFonts();
     DailyBonusBoard::prepareFonts();

@@ -307,7 +307,7 @@ void BaseScene::hidePlayDailyBonusMessage() {
 
 void BaseScene::addShimmerParticle(Node* node) {
     if (!node) return;
-    ParticleSystem* sparkles = ParticleSystem::create("particles/sparkles.plist");
+    ParticleSystem* sparkles = ParticleSystem::create(kShimmerParticles);
     if (!sparkles) return;
     Size s = node->getContentSize();
     sparkles->setPosition(Point(s.width / 2, s.height / 2));
@@ -316,7 +316,7 @@ void BaseScene::addShimmerParticle(Node* node) {
 
 void BaseScene::addShimmerParticle(const Point& point) {
     if (!background) return;
-    ParticleSystem* sparkles = ParticleSystem::create("particles/sparkles.plist");
+    ParticleSystem* sparkles = ParticleSystem::create(kShimmerParticles);
     if (!sparkles) return;
     // Sparkles at a point last as long as their file says (for good); a new burst at a point
     // takes the place of the one already there, so trying item after item never piles them up.

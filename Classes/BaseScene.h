@@ -16,6 +16,8 @@
 // "next" arrow, the mini progress bar, the daily-bonus pop-up, sparkles and the drag bounds.
 class BaseScene : public lb::Layer {
 public:
+    // The shimmer on buttons and items.
+    static constexpr const char* kShimmerParticles = "particles/sparkles.plist";
     bool playBonusMessageShown = false;
     lb::Ref<PlayBonusMessage> playBonusMessage;
     lb::Size backgroundSize;

@@ -41,6 +41,9 @@ Scene* SoapScene::scene() {
 
 bool SoapScene::init() {
     if (!initLayer()) return false;
+    // The shower's stream and the steam's smoke start at a touch: their files are parsed ahead.
+    ParticleSystem::prepareFile(kShowerParticles);
+    ParticleSystem::prepareFile(kSmokeParticles);
     GoogleAnalyticsX::GA_sendScreenMeasurement("Makeup Screen");
     setContent();
     maskCount = 0;
@@ -235,7 +238,7 @@ void SoapScene::takeTool(const Point& p) {
             if (shower->boundingBox().containsPoint(p)) {
                 isTouching = true;
                 stopWater();
-                showerStream = ParticleSystem::create("particles/shower_particle 2.plist");
+                showerStream = ParticleSystem::create(kShowerParticles);
                 if (showerStream) {
                     Size s = shower->getContentSize();
                     showerStream->setPosition(Point(0.6f * s.width, 0.93f * s.height));
@@ -459,7 +462,7 @@ void SoapScene::startSteam() {
 }
 
 void SoapScene::steamParticals() {
-    ParticleSystem* smoke = ParticleSystem::create("particles/smoke.plist");
+    ParticleSystem* smoke = ParticleSystem::create(kSmokeParticles);
     if (!smoke) return;
     smoke->setPosition(Point(0.49f * backgroundSize.width, 0.3f * backgroundSize.height));
     smoke->setScale(1 / Director::shared().getContentScaleFactor());

@@ -16,6 +16,8 @@
 // The spa facial: wash, mask with cucumbers, rinse, six pimples, cream, steamer; then Next.
 class SoapScene : public BaseScene {
 public:
+    static constexpr const char* kShowerParticles = "particles/shower_particle 2.plist";
+    static constexpr const char* kSmokeParticles = "particles/smoke.plist";
     enum FacialStep : int32_t {
         FacialStart = 0,
         FacialWash = 22,

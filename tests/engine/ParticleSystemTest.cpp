@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/FrameTimers.h"
@@ -14,6 +18,7 @@
 #include "particles/EmbeddedTexture.h"
 #include "support/DisplayFixture.h"
 #include "support/EngineFixture.h"
+#include "work/WorkerPool.h"
 
 using namespace lb;
 
@@ -209,6 +214,51 @@ TEST_F(ParticleSystemTest, AFileIsReadOnceUntilItChanges) {
     EXPECT_EQ(reads(), 1);
     std::remove(file.c_str());
     EXPECT_EQ(ParticleSystem::create(file), nullptr);
+    FrameTimers::setEnabled(false);
+}
+
+// A file asked for ahead (the next screen's, or one a touch will need) is read and parsed on a
+// worker: the system made from it reads nothing on the game thread, unless the file changed
+// meanwhile or could not be parsed there.
+TEST_F(ParticleSystemTest, AFilePreparedAheadIsParsedOnAWorker) {
+    const struct {
+        const char* name;
+        std::string before, after;  // after: "" for unchanged
+        int reads, maxParticles;    // -1: no system
+    } cases[] = {
+        {"unchanged", plist(), "", 0, 10},
+        {"changed meanwhile", plist(), plist("<key>maxParticles</key><real>25</real>"), 1, 25},
+        {"damaged", "not xml at all <", "", 1, -1},
+    };
+    const std::string folder = writable_ + "ahead/";
+    ASSERT_TRUE(FileUtils::createDirectories(folder));
+    writeFile(folder + "spark.png", "not really a picture");
+    FrameTimers::setEnabled(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder + c.name + ".plist";
+        writeFile(file, c.before);
+        ParticleSystem::prepareFile(file);
+        // Until the preparation has run: the work in order runs one at a time, in order.
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        lb::detail::WorkerPool::submit([done] { *done = true; }, lb::detail::WorkerPool::Lane::InOrder);
+        for (int i = 0; i < 10000 && !*done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(*done);
+        if (!c.after.empty()) writeFile(file, c.after);
+        FrameTimers::take();
+        ParticleSystem* ps = ParticleSystem::create(file);
+        int reads = 0;
+        for (const FrameTimers::Entry& e : FrameTimers::take())
+            if (e.name == "file read") reads += e.count;
+        EXPECT_EQ(reads, c.reads);
+        if (c.maxParticles < 0) {
+            EXPECT_EQ(ps, nullptr);
+            continue;
+        }
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->getConfig().maxParticles, c.maxParticles);
+        EXPECT_EQ(ps->getConfig().texturePath, folder + "spark.png");
+    }
     FrameTimers::setEnabled(false);
 }
 

@@ -78,6 +78,10 @@ public:
     // (logged). The texture named in the file is loaded through the texture cache; when that
     // file is missing, the picture embedded in the plist is used (cached under the plist's path).
     static ParticleSystem* create(const std::string& plistFile);
+    // Main thread: reads and parses the resource on a worker (a background job), for systems to
+    // come; the first create() after it is done takes the result (read again if the file has
+    // changed since). One not done by then is left, and the file is read there as ever.
+    static void prepareFile(const std::string& plistFile);
     static ParticleSystem* createWithConfig(const ParticleConfig& config, Texture2D* texture = nullptr);
     bool initWithFile(const std::string& plistFile);
     bool initWithConfig(const ParticleConfig& config, Texture2D* texture);

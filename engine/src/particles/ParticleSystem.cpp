@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "engine/FileUtils.h"
 #include "engine/FrameTimers.h"
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "particles/EmbeddedTexture.h"
+#include "work/WorkerPool.h"
 
 namespace lb {
 
@@ -68,7 +70,60 @@ bool sameFile(const struct stat& now, const ParsedFile& parsed) {
            now.st_mtim.tv_nsec == parsed.modified.tv_nsec;
 }
 
+// A particle file read and parsed on a worker. Its failures are left to the game thread, which
+// reads the file again and logs them as ever.
+class FilePreparation : public detail::WorkerTask {
+public:
+    explicit FilePreparation(std::string full) : full(std::move(full)) {}
+    const std::string full;
+    bool parsed = false;
+    ParsedFile file;
+
+protected:
+    void run() override {
+        struct stat before {};
+        if (::stat(full.c_str(), &before) != 0) return;
+        std::vector<uint8_t> bytes;
+        if (!FileUtils::shared().getFileData(full, bytes)) return;
+        const size_t slash = full.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+        std::string error;
+        parsed = ParticleConfig::parse(std::string(bytes.begin(), bytes.end()), folder, file.config, error);
+        file.size = before.st_size;
+        file.modified = before.st_mtim;
+    }
+};
+
+// Main thread: files being prepared, by full path, until a system is made from them.
+std::map<std::string, std::shared_ptr<FilePreparation>>& preparations() {
+    static auto& p = *new std::map<std::string, std::shared_ptr<FilePreparation>>();
+    return p;
+}
+
+// A finished preparation of the file goes into the cache; one not finished is let go.
+void takePrepared(const std::string& full, std::map<std::string, ParsedFile>& cache) {
+    auto& waiting = preparations();
+    auto it = waiting.find(full);
+    if (it == waiting.end()) return;
+    std::shared_ptr<FilePreparation> preparation = std::move(it->second);
+    waiting.erase(it);
+    if (!preparation->isDone()) {
+        detail::WorkerPool::abandon(std::move(preparation));
+        return;
+    }
+    if (preparation->parsed) cache[full] = std::move(preparation->file);
+}
+
 }  // namespace
+
+void ParticleSystem::prepareFile(const std::string& plistFile) {
+    if (!detail::WorkerPool::hasThreads()) return;
+    const std::string full = FileUtils::shared().fullPathForFilename(plistFile);
+    if (full.empty() || parsedFiles().count(full) || preparations().count(full)) return;
+    auto preparation = std::make_shared<FilePreparation>(full);
+    preparations()[full] = preparation;
+    detail::WorkerPool::submit(preparation, detail::WorkerPool::Lane::InOrder);
+}
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* p = new ParticleSystem();
@@ -87,6 +142,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     struct stat now {};
     const bool known = ::stat(full.c_str(), &now) == 0;
     std::map<std::string, ParsedFile>& cache = parsedFiles();
+    takePrepared(full, cache);
     auto cached = cache.find(full);
     ParticleConfig config;
     if (known && cached != cache.end() && sameFile(now, cached->second)) {
