@@ -313,14 +313,7 @@ public:
             fresh.emplace_back(call.owner->getUploadSerial(), call.texture);
         }
         if (scratch_.size() < largest) scratch_.assign(largest, 0x80);
-        for (auto it = uploaded_.begin(); it != uploaded_.end();) {
-            if (it->second.lastFrame + 120 < uploadFrame_) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = uploaded_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        dropUnused(uploaded_, uploadFrame_);
         if (fresh.empty()) return;
         const auto start = std::chrono::steady_clock::now();
         for (const auto& [serial, picture] : fresh) {
@@ -347,22 +340,8 @@ public:
     void prepare(RecordingRenderer& frame) {
         frame.resolve();
         ++frame_;
-        for (auto it = scaled_.begin(); it != scaled_.end();) {
-            if (it->second.lastFrame + 120 < frame_) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = scaled_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = wholeCopies_.begin(); it != wholeCopies_.end();) {
-            if (it->second.lastFrame + 120 < frame_) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = wholeCopies_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        dropUnused(scaled_, frame_);
+        dropUnused(wholeCopies_, frame_);
         int clipDepth = 0;
         for (const Call& call : frame.calls) {
             if (call.kind == Call::PushClip) ++clipDepth;
@@ -511,6 +490,19 @@ public:
     }
 
 private:
+    // Textures not drawn for two seconds go.
+    template <typename Map>
+    static void dropUnused(Map& textures, unsigned long frame) {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.lastFrame + 120 < frame) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // An upright quad in one colour with whole-texel texture corners: a copy (or a fill).
     struct Copy {
         SDL_Rect src{}, dst{};  // dst: the whole pixels the software renderer covers
