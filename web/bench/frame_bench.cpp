@@ -25,6 +25,7 @@
 #include "engine/Director.h"
 #include "engine/Display.h"
 #include "engine/HostEntry.h"
+#include "sdl/SdlRenderer.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ void timedFrame(lb::Display& display) {
     static SDL_Renderer* recordedFor = nullptr;
     if (!gRecorder || recordedFor != sdl) {
         gRecorder.reset(new bench::RecordingRenderer(display.getRenderer(), display.getHeight()));
-        gOptimised.reset(new bench::OptimisedReplay(sdl));
+        // Copies of the target's size for opaque whole-screen pictures where the engine makes them.
+        gOptimised.reset(new bench::OptimisedReplay(
+            sdl, static_cast<lb::detail::SdlRenderer&>(display.getRenderer()).targetCopies()));
         recordedFor = sdl;
     }
     std::string screen = hostkit::Autoplay::currentScreen();
