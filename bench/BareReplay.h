@@ -293,7 +293,8 @@ public:
     // frame drew (as the game's frame did with its own, the first time it drew it): what a bare
     // program's frame costs when a screen shows new pictures. Its own copies are not drawn (their
     // pixels are not the picture's); they stand for the work. Copies of pictures not drawn for
-    // two seconds go (before the timed part, as the engine's own frees are off its frame).
+    // two seconds go, timed with the uploads: the engine destroys its textures in its frames too
+    // (on a GPU a slice each frame).
     void uploadFirstDrawn(RecordingRenderer& frame) {
         frame.resolve();
         ++uploadFrame_;
@@ -313,9 +314,8 @@ public:
             fresh.emplace_back(call.owner->getUploadSerial(), call.texture);
         }
         if (scratch_.size() < largest) scratch_.assign(largest, 0x80);
-        dropUnused(uploaded_, uploadFrame_);
-        if (fresh.empty()) return;
         const auto start = std::chrono::steady_clock::now();
+        dropUnused(uploaded_, uploadFrame_);
         for (const auto& [serial, picture] : fresh) {
             Uint32 format = 0;
             int w = 0, h = 0;
@@ -327,7 +327,7 @@ public:
         }
         uploadMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    // The time uploadFirstDrawn() spent uploading since the last call.
+    // The time uploadFirstDrawn() spent uploading (and dropping copies) since the last call.
     double takeUploadMs() {
         const double ms = uploadMs_;
         uploadMs_ = 0;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -138,9 +139,11 @@ inline std::vector<lb::Texture2D*> batchPictures() {
     return out;
 }
 
-// Draws the steps as one frame and reads it back.
+// Draws the steps as one frame and reads it back; `beforeTheEnd` runs after the last draw,
+// before the frame ends.
 inline std::vector<uint8_t> drawBatchFrame(lb::Renderer& r, const std::vector<lb::Texture2D*>& pictures,
-                                           const std::vector<BatchStep>& steps) {
+                                           const std::vector<BatchStep>& steps,
+                                           const std::function<void()>& beforeTheEnd = {}) {
     r.beginFrame(lb::Color4B(0, 0, 0, 255));
     for (const BatchStep& s : steps) {
         if (s.kind == BatchStep::Clip) {
@@ -168,6 +171,7 @@ inline std::vector<uint8_t> drawBatchFrame(lb::Renderer& r, const std::vector<lb
         const lb::Vertex quad[6] = {bl, br, tr, bl, tr, tl};
         r.drawTriangles(s.kind == BatchStep::Fill ? nullptr : pictures[static_cast<size_t>(s.picture)], quad, 6, s.blend);
     }
+    if (beforeTheEnd) beforeTheEnd();
     r.endFrame();
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

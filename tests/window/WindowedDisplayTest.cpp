@@ -9,7 +9,9 @@
 
 #include "engine/Display.h"
 #include "engine/Layer.h"
+#include "engine/Object.h"
 #include "engine/Scene.h"
+#include "sdl/SdlContext.h"
 #include "support/BatchCases.h"
 #include "support/EngineFixture.h"
 
@@ -179,6 +181,48 @@ TEST(WindowedBatches, APictureOverTheWholeWindowDrawsTheSameFromItsCopy) {
         EXPECT_EQ(renderer.targetCopyCount(), c.copies);
     }
     for (lb::Texture2D* t : pictures) t->release();
+}
+
+// On GL a picture's texture goes once the frame it may be drawn in has been shown, a few a frame
+// rather than all at once: a picture let go of while its draw is still held shows in that
+// frame, a screenful let go of together goes over the next frames, and what is left when the
+// window closes goes before its renderer does.
+TEST(WindowedBatches, PicturesLetGoOfGoAfterTheFrameIsShownAFewAFrame) {
+    std::unique_ptr<lb::Display> display = glWindow();
+    if (!display) GTEST_SKIP() << "no window with a GL renderer can be opened here";
+    std::vector<lb::Texture2D*> pictures = lbtest::batchPictures();
+    lb::AutoreleasePool::shared().drain();  // ours alone from here
+    const std::vector<lbtest::BatchStep> steps = {lbtest::picture(0, lb::Rect(10, 10, 16, 16))};
+    const std::vector<uint8_t> kept = lbtest::drawBatchFrame(display->getRenderer(), pictures, steps);
+    display->present();
+    const std::vector<uint8_t> letGo =
+        lbtest::drawBatchFrame(display->getRenderer(), pictures, steps, [&] { pictures[0]->release(); });
+    EXPECT_TRUE(letGo == kept) << "the picture let go of during its frame is still drawn in it";
+    EXPECT_EQ(lb::detail::retiredTextureCount(), 1u);
+    display->present();
+    EXPECT_EQ(lb::detail::retiredTextureCount(), 0u);
+
+    auto screenful = [](size_t n) {
+        std::vector<uint8_t> rgba(64 * 64 * 4, 200);
+        for (size_t i = 0; i < n; ++i) {
+            lb::Image* image = lb::Image::create();
+            ASSERT_TRUE(image->initWithRawData(rgba.data(), 64, 64));
+            lb::Texture2D::createWithImage(image);
+        }
+        lb::AutoreleasePool::shared().drain();
+    };
+    screenful(300);
+    EXPECT_EQ(lb::detail::retiredTextureCount(), 300u) << "none destroyed before a frame is shown";
+    for (size_t left = 300, frames = 0; left > 0; left = lb::detail::retiredTextureCount()) {
+        ASSERT_LT(frames++, 300u);
+        display->present();
+        EXPECT_LT(lb::detail::retiredTextureCount(), left) << "at least one a frame";
+    }
+    screenful(20);
+    EXPECT_EQ(lb::detail::retiredTextureCount(), 20u);
+    display.reset();
+    EXPECT_EQ(lb::detail::retiredTextureCount(), 0u);
+    pictures[1]->release();
 }
 
 }  // namespace

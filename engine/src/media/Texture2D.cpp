@@ -149,10 +149,9 @@ Size Texture2D::getContentSize() const {
 
 void Texture2D::destroyDeviceTexture() {
     // A texture of an earlier context went away with that context.
-    if (texture_ && contextGeneration_ == detail::currentSdlGeneration()) {
-        detail::flushHeldDrawing();  // draws of it the renderer still holds
-        SDL_DestroyTexture(texture_);
-    }
+    // Draws of it the renderer still holds, and the frame being drawn, may still use it: it goes
+    // once the frame has been shown.
+    if (texture_ && contextGeneration_ == detail::currentSdlGeneration()) detail::destroyTextureLater(texture_);
     texture_ = nullptr;
 }
 

@@ -19,6 +19,9 @@ namespace lb {
 namespace {
 bool gNoDisplay = false;
 
+// A frame's slice for destroying the textures of pictures let go of (at least one a frame).
+constexpr double kRetiringBudgetMs = 0.25;
+
 // SDL falls back to drivers that draw nowhere when it finds no display server.
 bool showsNothing(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -149,6 +152,7 @@ bool Display::createRenderer() {
 void Display::destroyRenderer() {
     if (!sdl_) return;
     if (renderer_) renderer_->discardHeld();  // its textures go with the renderer
+    detail::destroyAllRetiredTextures();
     if (detail::currentSdlRenderer() == sdl_) detail::setCurrentSdlRenderer(nullptr);
     target_ = nullptr;  // goes with the renderer
     SDL_DestroyRenderer(sdl_);
@@ -180,6 +184,8 @@ void Display::present() {
         SDL_RenderPresent(sdl_);
         if (window_) renderer_->frameShown();
     }
+    // Pictures let go of since the last frame: a slice of a frame's time for their textures.
+    detail::destroyRetiredTextures(kRetiringBudgetMs);
 }
 
 Image* Display::captureFrame() {

@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
+#include <cstring>
+#include <vector>
+
 #include "engine/Log.h"
 #include "work/LargeFrees.h"
 
@@ -11,6 +15,8 @@ namespace lb::detail {
 namespace {
 SDL_Renderer* gRenderer = nullptr;
 unsigned gGeneration = 0;
+std::vector<SDL_Texture*> gRetired;  // of gRenderer, oldest first
+bool gRetireSlowly = false;          // gRenderer draws on a GPU
 }  // namespace
 
 SDL_Renderer* currentSdlRenderer() { return gRenderer; }
@@ -18,9 +24,46 @@ unsigned currentSdlGeneration() { return gGeneration; }
 
 void setCurrentSdlRenderer(SDL_Renderer* renderer) {
     if (renderer) freeLargeSdlBlocksOnWorkers();
+    // Textures still put aside belong to the renderer that was current: its owner destroys them
+    // before it goes (destroyAllRetiredTextures), or SDL does with it.
+    gRetired.clear();
+    SDL_RendererInfo info;
+    gRetireSlowly = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                    !(info.name && std::strcmp(info.name, "software") == 0);
     gRenderer = renderer;
     ++gGeneration;
 }
+
+void destroyTextureLater(SDL_Texture* texture) {
+    if (!texture) return;
+    if (gRetireSlowly) {
+        gRetired.push_back(texture);
+        return;
+    }
+    // The software renderer's textures are only memory (its large blocks are let go of on a
+    // worker), and some hosts never present it: gone at once.
+    flushHeldDrawing();
+    SDL_DestroyTexture(texture);
+}
+
+void destroyRetiredTextures(double budgetMs) {
+    if (gRetired.empty()) return;
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double, std::milli>(budgetMs));
+    size_t done = 0;
+    do {
+        SDL_DestroyTexture(gRetired[done++]);
+    } while (done < gRetired.size() && Clock::now() < until);
+    gRetired.erase(gRetired.begin(), gRetired.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void destroyAllRetiredTextures() {
+    for (SDL_Texture* t : gRetired) SDL_DestroyTexture(t);
+    gRetired.clear();
+}
+
+size_t retiredTextureCount() { return gRetired.size(); }
 
 bool initImageDecoders() {
     static const bool ok = [] {

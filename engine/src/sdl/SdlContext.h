@@ -29,6 +29,19 @@ void setCurrentSdlRenderer(SDL_Renderer* renderer);
 // they may use is changed or destroyed.
 void flushHeldDrawing();
 
+// Destroys a texture of the current context. On a GPU, once the frame it may still be drawn in
+// has been shown, a few each frame, rather than at once: each texture goes back through the
+// driver (about 30 us on llvmpipe), and a screen that lets go of dozens of pictures would
+// otherwise spend a whole frame on it. The software renderer's goes at once.
+void destroyTextureLater(SDL_Texture* texture);
+// Main thread, after a frame has been presented: destroys the textures put aside for at most
+// `budgetMs` (at least one a frame).
+void destroyRetiredTextures(double budgetMs);
+// Destroys every texture put aside at once: before their SDL renderer goes.
+void destroyAllRetiredTextures();
+// Textures put aside and not yet destroyed.
+size_t retiredTextureCount();
+
 // Initialises the SDL_image decoders once (PNG, JPEG, TIFF).
 bool initImageDecoders();
 // Initialises SDL_ttf once.
