@@ -70,6 +70,19 @@ bool sameFile(const struct stat& now, const ParsedFile& parsed) {
            now.st_mtim.tv_nsec == parsed.modified.tv_nsec;
 }
 
+enum class FileRead { Parsed, Unreadable, Damaged };
+
+// Reads and parses the particle file at a full path (its pictures are looked for beside it);
+// `error` says what is wrong with a damaged one. Any thread.
+FileRead readParticleFile(const std::string& full, ParticleConfig& config, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::shared().getFileData(full, bytes)) return FileRead::Unreadable;
+    const size_t slash = full.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+    return ParticleConfig::parse(std::string(bytes.begin(), bytes.end()), folder, config, error) ? FileRead::Parsed
+                                                                                                 : FileRead::Damaged;
+}
+
 // A particle file read and parsed on a worker. Its failures are left to the game thread, which
 // reads the file again and logs them as ever.
 class FilePreparation : public detail::WorkerTask {
@@ -83,12 +96,8 @@ protected:
     void run() override {
         struct stat before {};
         if (::stat(full.c_str(), &before) != 0) return;
-        std::vector<uint8_t> bytes;
-        if (!FileUtils::shared().getFileData(full, bytes)) return;
-        const size_t slash = full.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
         std::string error;
-        parsed = ParticleConfig::parse(std::string(bytes.begin(), bytes.end()), folder, file.config, error);
+        parsed = readParticleFile(full, file.config, error) == FileRead::Parsed;
         file.size = before.st_size;
         file.modified = before.st_mtim;
     }
@@ -149,16 +158,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         config = cached->second.config;
     } else {
         if (cached != cache.end()) cache.erase(cached);
-        std::vector<uint8_t> bytes;
-        if (!files.getFileData(full, bytes)) {
+        std::string error;
+        const FileRead read = readParticleFile(full, config, error);
+        if (read == FileRead::Unreadable) {
             files.notifyMissing(plistFile);
             return false;
         }
-        std::string folder;
-        size_t slash = full.find_last_of('/');
-        if (slash != std::string::npos) folder = full.substr(0, slash + 1);
-        std::string error;
-        if (!ParticleConfig::parse(std::string(bytes.begin(), bytes.end()), folder, config, error)) {
+        if (read == FileRead::Damaged) {
             log("ParticleSystem: %s: %s", plistFile.c_str(), error.c_str());
             return false;
         }
