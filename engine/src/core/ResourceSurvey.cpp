@@ -59,6 +59,11 @@ constexpr size_t kMostWanted = 16;
 
 class SurveyPart;
 
+// Whether the path lies inside the folder (at any depth).
+bool isUnder(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
 struct State {
     std::mutex mutex;
     std::string folder;  // surveyed, or being surveyed by job
@@ -122,7 +127,7 @@ private:
                     s.wanted.erase(s.wanted.begin());
                     return i;
                 }
-                if (want.size() > f.size() && want.compare(0, f.size(), f) == 0 && want[f.size()] == '/') return i;
+                if (isUnder(want, f)) return i;
             }
             s.wanted.erase(s.wanted.begin());  // surveyed already, or not in the folder at all
         }
@@ -216,8 +221,7 @@ bool ResourceSurvey::find(const std::string& fullPath, File* out) {
     auto it = s.files.find(fullPath);
     if (it == s.files.end()) {
         // Not reached yet: its folder is surveyed next (the rest of a screen's files are there).
-        if (s.job && s.wanted.size() < kMostWanted && fullPath.size() > s.folder.size() &&
-            fullPath.compare(0, s.folder.size(), s.folder) == 0 && fullPath[s.folder.size()] == '/') {
+        if (s.job && s.wanted.size() < kMostWanted && isUnder(fullPath, s.folder)) {
             const std::string folder = fullPath.substr(0, fullPath.find_last_of('/'));
             if (std::find(s.wanted.begin(), s.wanted.end(), folder) == s.wanted.end()) s.wanted.push_back(folder);
         }
