@@ -68,7 +68,7 @@ TEST_P(KilledAtAWrite, LeavesWholeFilesAndKeepsTheUnlock) {
     for (const Boundary& b : boundariesIn(traced))
         if (b.stage == c.stage) points.push_back(b);
     ASSERT_GE(completedWritesOf(traced, "settings.txt"), 1u);
-    ASSERT_EQ(completedWritesOf(traced, "ads.data"), 1u);
+    ASSERT_EQ(completedWritesOf(traced, "ads.data"), 1u) << traced.output;
     if (c.rewardDue) {
         ASSERT_TRUE(traced.has("autoplay: tap DailyBonus/Popup/okay.png")) << traced.output;
     }

@@ -3,6 +3,7 @@
 // every line logged in the file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -64,6 +65,43 @@ TEST(Log, LinesFromSeveralThreadsKeepOneOrderInTheSinkAndTheFile) {
         EXPECT_EQ(i, next[t]++) << line;
         EXPECT_EQ(line.size(), std::string("thread 0 line  ").size() + std::to_string(i).size() + (t % 2 ? 700 : 3));
     }
+}
+
+// The log file is shared (a host sends its standard error there, and tests read standard
+// output and error from one pipe): what another writer appends while the log's thread writes a
+// long run of lines lands between two of them, never inside one.
+TEST(Log, AnotherWriterOfTheSameFileNeverLandsInsideALine) {
+    const std::string path = lbtest::makeTempDir("lblogshared") + "log.txt";
+    ASSERT_TRUE(lb::setLogFile(path));
+    const int other = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    constexpr int kLines = 20000, kOtherLines = 2000;
+    std::thread writer([other] {
+        for (int j = 0; j < kOtherLines; ++j) {
+            const std::string line = "write-boundary: ads.data " + std::to_string(j) + " renamed\n";
+            ASSERT_EQ(::write(other, line.data(), line.size()), ssize_t(line.size()));
+        }
+    });
+    const std::string tail(40, 'x');
+    for (int i = 0; i < kLines; ++i) lb::log("Sorted Array line %d %s", i, tail.c_str());
+    writer.join();
+    lb::flushLog();
+    ::close(other);
+    const std::vector<std::string> written = linesOf(path);
+    lb::setLogFile(std::string());
+    ASSERT_EQ(written.size(), size_t(kLines) + kOtherLines);
+    int logged = 0, others = 0;
+    for (const std::string& line : written) {
+        int n = -1;
+        char end[64] = {};
+        if (std::sscanf(line.c_str(), "Sorted Array line %d %63s", &n, end) == 2 && end == tail) {
+            EXPECT_EQ(n, logged++) << line;
+        } else {
+            ASSERT_EQ(line, "write-boundary: ads.data " + std::to_string(others) + " renamed");
+            ++others;
+        }
+    }
+    EXPECT_EQ(logged, kLines);
 }
 
 // In a fresh process (the test program run again for this test alone): many lines, then the

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -117,8 +118,23 @@ private:
         }
         if (writing_.empty()) return;
         std::FILE* out = file_ ? file_ : stdout;
-        std::fwrite(writing_.data(), 1, writing_.size(), out);
-        std::fflush(out);
+        // Whole lines to a write, no more than a pipe takes in one piece where the lines allow:
+        // what others write to the same output meanwhile (a host's standard error sent to the
+        // log file, a test reading standard output and error from one pipe) comes between two
+        // lines, never inside one.
+        for (size_t at = 0; at < writing_.size();) {
+            size_t end = writing_.size();
+            if (end - at > PIPE_BUF) {
+                const size_t lastWhole = writing_.rfind('\n', at + PIPE_BUF - 1);
+                // A line longer than that goes in a write of its own.
+                const size_t cut = lastWhole != std::string::npos && lastWhole >= at ? lastWhole
+                                                                                      : writing_.find('\n', at + PIPE_BUF);
+                if (cut != std::string::npos) end = cut + 1;
+            }
+            std::fwrite(writing_.data() + at, 1, end - at, out);
+            std::fflush(out);
+            at = end;
+        }
     }
 
     void loop() {
