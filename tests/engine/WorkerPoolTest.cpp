@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -135,3 +136,33 @@ TEST_F(WorkerPoolTest, ReloadWhileStillDecoding) {
 }
 
 }  // namespace
+
+// A library the workers use that tears itself down in an exit handler registered on its first
+// use, after the workers began: as the program ends, the work running is over before that handler
+// runs, and the work queued is dropped.
+TEST_F(WorkerPoolTest, WorkersStopBeforeTheExitHandlersOfALibraryTheyUse) {
+    if (!WorkerPool::hasThreads()) GTEST_SKIP() << "no worker threads in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static std::atomic<bool> inLibrary{false};
+    static std::atomic<int> started{0};
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 20; ++i)
+                WorkerPool::submit(
+                    [] {
+                        ++started;
+                        inLibrary = true;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        inLibrary = false;
+                    },
+                    WorkerPool::Lane::Ahead);
+            while (!inLibrary) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::atexit([] {
+                if (inLibrary) ::_exit(3);  // torn down under a worker
+                if (started > 3) ::_exit(4);  // queued work went on into the end
+            });
+            WorkerPool::stopFirstAtExit();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -48,6 +48,14 @@ std::mutex& fontOpening() {
     return m;
 }
 
+// The text shaping library under SDL_ttf frees its shared tables in exit handlers it registers
+// when first used: a worker still drawing text as the program ends would use them freed. Once a
+// line has been measured or drawn (so they are registered), the workers are told to stop first.
+void textShaped() {
+    static std::once_flag once;
+    std::call_once(once, [] { detail::WorkerPool::stopFirstAtExit(); });
+}
+
 // Open fonts live for the process (never destroyed, so still reachable at exit). Failures are
 // remembered too. A set of fonts belongs to one thread at a time.
 using Fonts = std::map<std::pair<std::string, int>, TTF_Font*>;
@@ -89,7 +97,7 @@ protected:
             font = TTF_OpenFont(path.c_str(), pixels);
         }
         int w = 0, h = 0;
-        if (font && !characters.empty()) TTF_SizeUTF8(font, characters.c_str(), &w, &h);
+        if (font && !characters.empty() && TTF_SizeUTF8(font, characters.c_str(), &w, &h) == 0) textShaped();
     }
 };
 
@@ -151,6 +159,7 @@ public:
         if (it != known_.end()) return it->second;
         int w = 0, h = 0;
         if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) w = 0;
+        else textShaped();
         known_.emplace(text, w);
         return w;
     }
@@ -254,6 +263,7 @@ void blitLine(TTF_Font* font, const std::string& line, int x, int y, int canvasW
         problem = std::string("Label: cannot draw text: ") + TTF_GetError();
         return;
     }
+    textShaped();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(glyphs);
     if (!rgba) return;

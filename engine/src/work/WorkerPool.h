@@ -72,6 +72,11 @@ public:
     static bool cancel(const std::shared_ptr<WorkerTask>& task);
     // Whether work runs on other threads in this build.
     static bool hasThreads();
+    // As the program ends, the workers are stopped (work queued dropped, work running waited
+    // for) before the exit handlers registered so far run. For a library the workers use that
+    // frees its own tables in exit handlers it registers on first use: called once after that.
+    // Without it the pool stops when its own object goes, after those handlers.
+    static void stopFirstAtExit();
 };
 
 }  // namespace lb::detail

@@ -13,4 +13,6 @@ bool WorkerPool::cancel(const std::shared_ptr<WorkerTask>& task) { return !task-
 
 bool WorkerPool::hasThreads() { return false; }
 
+void WorkerPool::stopFirstAtExit() {}
+
 }  // namespace lb::detail

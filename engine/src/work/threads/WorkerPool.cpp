@@ -8,6 +8,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -30,9 +32,14 @@ thread_local bool tRunningInOrder = false;
 
 class Workers {
 public:
-    Workers() : wake_(SDL_CreateSemaphore(0)) {}
+    Workers() : wake_(SDL_CreateSemaphore(0)) { gLive = this; }
 
-    ~Workers() {
+    ~Workers() { stop(); }
+
+    // Main thread, as the program ends: what is queued is dropped, what runs is waited for, and
+    // the threads end. Once; later work is done on the spot.
+    void stop() {
+        if (gWorkersGone) return;
         std::deque<Task> release;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -47,7 +54,11 @@ public:
         // What was handed over to be let go still is.
         for (Task& task : release) run(task);
         gWorkersGone = true;
+        gLive = nullptr;
     }
+
+    // The pool, once made and until it stops (for the exit handler).
+    static inline std::atomic<Workers*> gLive{nullptr};
 
     void submit(Task task, Lane lane) {
         bool post = false;
@@ -191,5 +202,12 @@ bool WorkerPool::cancel(const std::shared_ptr<WorkerTask>& task) {
 }
 
 bool WorkerPool::hasThreads() { return true; }
+
+void WorkerPool::stopFirstAtExit() {
+    // Exit handlers run last registered first: this one before those of the library that asks.
+    std::atexit([] {
+        if (Workers* pool = Workers::gLive.load()) pool->stop();
+    });
+}
 
 }  // namespace lb::detail
