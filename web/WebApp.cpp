@@ -23,6 +23,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HostEntry.h"
 #include "engine/Log.h"
+#include "engine/PictureWorker.h"
 #include "engine/WritableStorage.h"
 
 // The page's side: its address, its window, and the canvas's place in it.
@@ -80,6 +81,8 @@ constexpr int kMenuKey = 82;
 // The packaged files (index.data) are mounted here; the writable folder lives on browser storage.
 constexpr char kResourceRoot[] = "/game";
 constexpr char kWritableDir[] = "/kept";
+// The picture worker's script, built beside the page (web/picture-decoder/).
+constexpr char kPictureWorkerScript[] = "picture-decoder.js";
 // The widest the portrait game gets: the 3:4 of a tablet (the art's 768 x 1024); the narrowest
 // shape it takes when it has to guess one, a tall phone's 9:21.
 constexpr double kWidestAspect = 3.0 / 4.0;
@@ -455,6 +458,9 @@ int web::runWebApp(FrameDrawer drawFrame) {
     lb::entry::setPaths(kResourceRoot, kWritableDir);
     lb::entry::setDaysLater(app.options.daysLater);
     lb::FileUtils::shared().setResourceDirectory("Images");
+    // Loads while the kept files are read; until it answers, pictures are decoded on the page.
+    if (app.options.pictureWorker && !lb::PictureWorker::start(kPictureWorkerScript))
+        lb::log("lacebloom: no picture worker here; pictures are decoded on the page");
 
     // Files kept from earlier visits are read before the game starts.
     lb::storage::open(kWritableDir, [](bool) { gApp->storageReady = true; });

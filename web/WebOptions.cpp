@@ -103,6 +103,8 @@ WebOptions parseWebOptions(const std::string& query, std::vector<std::string>& p
             ok = parseSwitch(value, o.autoplay);
         } else if (name == "offline") {
             ok = parseSwitch(value, o.offline);
+        } else if (name == "picture-worker") {
+            ok = parseSwitch(value, o.pictureWorker);
         } else if (name == "autoplay-makeovers") {
             ok = parseCount(value, 1, 100000, n);
             if (ok) o.autoplayMakeovers = static_cast<int>(n);

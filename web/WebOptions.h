@@ -5,7 +5,8 @@
 
 // The browser program's options, read from the page address's query (the desktop program's
 // flags of the same names): ?autoplay=1&fixed-dt=0.0166&offline=1&server=URL&days-later=N,
-// plus autoplay-makeovers=N and autoplay-speed=N.
+// plus autoplay-makeovers=N, autoplay-speed=N and picture-worker=0 (pictures decoded on the
+// page's own thread only, as where Web Workers cannot run).
 namespace web {
 
 struct WebOptions {
@@ -16,6 +17,7 @@ struct WebOptions {
     bool offline = false;
     std::string server;  // empty: the game's own
     int daysLater = 0;
+    bool pictureWorker = true;
 };
 
 // Parses a query ("?a=1&b=2", the "?" optional). Unknown names are ignored (a page may carry

@@ -61,6 +61,25 @@ TEST(WebOptions, AutoplayCountsStayInRange) {
     EXPECT_EQ(problems.size(), 2u);
 }
 
+TEST(WebOptions, PictureWorkerUnlessTurnedOff) {
+    const struct {
+        const char* query;
+        bool pictureWorker;
+        size_t problems;
+    } cases[] = {
+        {"", true, 0},
+        {"?picture-worker=0", false, 0},
+        {"?picture-worker=off&picture-worker", true, 0},  // the last one counts
+        {"?picture-worker=later", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        std::vector<std::string> problems;
+        EXPECT_EQ(web::parseWebOptions(c.query, problems).pictureWorker, c.pictureWorker);
+        EXPECT_EQ(problems.size(), c.problems);
+    }
+}
+
 TEST(WebOptions, DecodesQueryComponents) {
     EXPECT_EQ(web::decodeQueryComponent("a+b%20c"), "a b c");
     EXPECT_EQ(web::decodeQueryComponent("%41%7a"), "Az");

@@ -11,6 +11,7 @@ const fs = require('fs');
 const net = require('net');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const L = require('./lib.js');
 
 // Fixed clocks: game seconds per frame. The autoplay and the reloads take long steps (fewer
@@ -38,6 +39,8 @@ async function autoplayToTheEnd(browser, web, server, {allowFailedRequestsTo} = 
     const problems = page.problems.filter((p) => !(allowFailedRequestsTo && p.indexOf('Failed to load resource') >= 0 &&
                                                   p.indexOf(allowFailedRequestsTo) >= 0));
     L.assert(problems.length === 0, problems.join('\n'));
+    const pictures = await page.evaluate(() => JSON.parse(Module.ccall('lacebloom_picture_worker_counts', 'string', [], [])));
+    L.assert(pictures.running && pictures.delivered > 0, 'the picture worker decoded nothing: ' + JSON.stringify(pictures));
     return page;
   } finally {
     await context.close();
@@ -288,6 +291,106 @@ async function pageProblems(browser, web, game) {
   }
 }
 
+// A PNG file: `rows` are the filtered scanlines' bytes (each without its filter byte, filter 0).
+function png(width, height, colourType, bitDepth, rows, {palette, transparency} = {}) {
+  const crcTable = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(4);
+    head.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE(crc(body));
+    return Buffer.concat([head, body, tail]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = bitDepth;
+  header[9] = colourType;
+  const raw = Buffer.concat(rows.map((r) => Buffer.concat([Buffer.from([0]), Buffer.from(r)])));
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    ...(palette ? [chunk('PLTE', Buffer.from(palette))] : []),
+    ...(transparency ? [chunk('tRNS', Buffer.from(transparency))] : []),
+    chunk('IDAT', zlib.deflateSync(raw)),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// Rows of a picture whose bytes follow a pattern, `bytesPerRow` a row.
+function patternRows(height, bytesPerRow) {
+  return Array.from({length: height}, (_, y) => Array.from({length: bytesPerRow}, (_, x) => (x * 7 + y * 13 + x * y) & 0xff));
+}
+
+// The picture worker decodes as the page does, byte for byte: the game's own pictures (palettes,
+// with transparency) and pictures of the other kinds a PNG holds, made here. Then a page whose
+// worker cannot load plays on, decoding its pictures itself.
+async function pictureWorker(browser, web, game) {
+  const made = [
+    ['RGB, 8 bits', png(37, 21, 2, 8, patternRows(21, 37 * 3))],
+    ['RGBA, 8 bits', png(64, 33, 6, 8, patternRows(33, 64 * 4))],
+    ['grey and alpha', png(19, 40, 4, 8, patternRows(40, 19 * 2))],
+    ['RGB, 16 bits', png(12, 9, 2, 16, patternRows(9, 12 * 6))],
+    ['grey, 8 bits', png(50, 3, 0, 8, patternRows(3, 50))],
+    ['palette of 4 with a transparent entry', png(16, 16, 3, 2, patternRows(16, 4),
+                                                 {palette: [255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9], transparency: [255, 0, 128]})],
+  ];
+  const shipped = ['Images/DailyBonus/StatusBoard/background.png', 'Images/DailyBonus/StatusBoard/tick.png',
+                   'Images/0_MainMenuScene/' + fs.readdirSync(path.join(__dirname, '../../Images/0_MainMenuScene'))
+                                                 .filter((f) => f.endsWith('.png')).sort()[0]];
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await L.phonePage(browser, {context, scale: 1});
+    await page.goto(web.url + '?' + FIXED + '&server=' + encodeURIComponent(game.base + '/good'));
+    await L.waitFor(page, 'the game to start', (s) => s.frames > 0, 30000);
+    await page.waitForFunction(() => JSON.parse(Module.ccall('lacebloom_picture_worker_counts', 'string', [], [])).running,
+                               {timeout: 30000});
+    const cases = shipped.map((f) => [f, '/game/' + f, []]).concat(made.map(([what, bytes], i) => [what, '/tmp/made-' + i + '.png', [...bytes]]));
+    for (const [what, file, bytes] of cases) {
+      const answer = await page.evaluate(async (file, bytes) => {
+        const handed = Module.ccall('lacebloom_compare_decodings', 'number', ['string', 'array', 'number'],
+                                    [file, new Uint8Array(bytes), bytes.length]);
+        if (!handed) return {state: 'not handed to the worker'};
+        for (let i = 0; i < 400; ++i) {
+          const a = JSON.parse(Module.ccall('lacebloom_decoding_comparison', 'string', [], []));
+          if (a.state !== 'waiting') return a;
+          await new Promise((r) => setTimeout(r, 25));
+        }
+        return {state: 'no answer from the worker'};
+      }, file, bytes);
+      L.assert(answer.state === 'same', what + ': ' + JSON.stringify(answer));
+    }
+    L.assert(page.problems.length === 0, page.problems.join('\n'));
+  } finally {
+    await context.close();
+  }
+
+  // The worker's program does not download: the page goes on without it.
+  const lost = await browser.createBrowserContext();
+  try {
+    const page = await L.phonePage(browser, {context: lost, width: 360, height: 640, scale: 1});
+    await page.setRequestInterception(true);
+    page.on('request', (r) => (/picture-decoder\.wasm$/.test(r.url()) ? r.respond({status: 404, body: ''}) : r.continue()));
+    await page.goto(web.url + '?autoplay=1&autoplay-speed=4&' + FIXED + '&server=' + encodeURIComponent(game.base + '/good'));
+    const state = await L.waitFor(page, 'the character selection', (s) => s.screen === 'character selection', 100000);
+    const counts = await page.evaluate(() => JSON.parse(Module.ccall('lacebloom_picture_worker_counts', 'string', [], [])));
+    L.assert(!counts.running && counts.offered === 0, 'a worker that did not load was offered pictures: ' + JSON.stringify(counts));
+    L.assert(state.frames > 0, 'no frames drawn');
+  } finally {
+    await lost.close();
+  }
+}
+
 // A port of 127.0.0.1 on which nothing listens.
 function closedPort() {
   return new Promise((resolve) => {
@@ -307,6 +410,7 @@ async function runAll({web, game, browser}, only) {
     ['autoplay reaches the final screen', () => autoplayToTheEnd(browser, web, game.base + '/good')],
     ['touch: play-game, privacy, play, a girl, the shower', () => touchPlay(browser, web, game)],
     ['persistence: privacy and daily bonus across reloads', () => persistence(browser, web, game)],
+    ['the picture worker decodes as the page does, and the page plays on without it', () => pictureWorker(browser, web, game)],
     ['the page explains a missing WebAssembly or WebGL and failed downloads', () => pageProblems(browser, web, game)],
     ['server unreachable: still the final screen',
      () => autoplayToTheEnd(browser, web, unreachable, {allowFailedRequestsTo: unreachable})],

@@ -7,6 +7,7 @@
 
 #include "engine/FileWriter.h"
 #include "engine/FrameTimers.h"
+#include "work/PictureHandOff.h"
 #include "work/WorkerPool.h"
 
 namespace lb::detail {
@@ -16,13 +17,16 @@ struct PictureDecoding::Job : WorkerTask {
     SDL_Surface* surface = nullptr;
     std::string why;
     bool taken = false;  // main thread only
+    int handedOff = 0;   // the picture worker's id of it (PictureHandOff), 0 when it has none
 
     ~Job() override {
+        if (handedOff) PictureHandOff::withdraw(handedOff);
         if (surface) SDL_FreeSurface(surface);
     }
 
 protected:
     void run() override {
+        if (surface) return;  // delivered: decoded outside the engine's workers
         std::vector<uint8_t> bytes;
         if (!readWhole(bytes)) {
             why = "cannot read the file";
@@ -49,8 +53,16 @@ private:
 PictureDecoding::Ticket PictureDecoding::start(std::string fullPath) {
     auto job = std::make_shared<Job>();
     job->path = std::move(fullPath);
+    job->handedOff = PictureHandOff::offer(job, job->path);
     WorkerPool::submit(job, WorkerPool::Lane::Ahead);
     return job;
+}
+
+bool PictureDecoding::deliver(const Ticket& job, SDL_Surface* surface) {
+    if (!job || !surface || job->taken || job->isDone() || job->surface) return false;
+    job->surface = surface;
+    job->runAndSignal();
+    return true;
 }
 
 bool PictureDecoding::ready(const Ticket& job) { return !job || job->taken || job->isDone(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/PictureDecode.h"
 #include "work/WorkerPool.h"
 
 namespace lb::detail {
@@ -51,6 +52,10 @@ public:
     // Main thread: a decoding no longer wanted. It is dropped if not begun; else its picture is
     // freed on a worker.
     static void abandon(Ticket ticket);
+    // Main thread: the picture of a decoding not yet finished, decoded elsewhere (the browser's
+    // picture worker: PictureHandOff); the ticket is then done and take() gives this surface.
+    // False (the surface stays the caller's) when the ticket is finished already.
+    static bool deliver(const Ticket& ticket, SDL_Surface* surface);
     // Main thread: frees the surface on a worker (at once where there are none).
     static void letGo(SDL_Surface* surface);
     // Main thread: the ticket's picture, once decoded, has its `src` part scaled to width x
@@ -63,10 +68,5 @@ public:
 // Whether every pixel of width x height 32-bit pixels of the format (rows `pitch` bytes apart)
 // has full alpha.
 bool allOpaque(const uint8_t* pixels, int pitch, int width, int height, uint32_t format);
-
-// Decodes as lb::Image does (format from the data, size checked before decoding) into a surface
-// of plain 24- or 32-bit pixels, touching no engine object and logging nothing: safe on a
-// worker thread once the decoders are started. Null with the reason in why.
-SDL_Surface* decodePictureQuietly(const uint8_t* data, size_t length, std::string& why);
 
 }  // namespace lb::detail

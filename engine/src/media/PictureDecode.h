@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/Image.h"
+
+namespace lb::detail {
+
+// Decodes a picture of at most maxSide pixels a side (format from the data, size checked before
+// decoding) into a surface of 24- or 32-bit pixels: palettes and colour keys become RGBA32, the
+// rest stays as decoded. Touches no engine object and does not log (it may run on a worker
+// thread); null with the reason of a failure in why.
+SDL_Surface* decodePlainPicture(const uint8_t* data, size_t length, int maxSide, Image::Format& format,
+                                std::string& why);
+
+// Decodes as lb::Image does (decodePlainPicture at its largest size), for a worker: safe on a
+// worker thread once the decoders are started. Null with the reason in why.
+SDL_Surface* decodePictureQuietly(const uint8_t* data, size_t length, std::string& why);
+
+}  // namespace lb::detail
