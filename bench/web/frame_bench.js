@@ -6,10 +6,12 @@
 //   cmake --build build-web --target lacebloom-web-bench
 //   (cd tests/web && npm ci)          # puppeteer-core, once
 //   node bench/web/frame_bench.js [--pages build-web/web] [--size 390x844] [--ratio 2] [--speed 4]
+//                                 [--no-picture-worker]
 //
 // Prints a table per screen: frames, engine ms (mean, median, 95th percentile), naive and optimised
 // bare ms (each with its uploads; the optimised with its scaled copies), the engine's ratio to
-// each and to the optimised drawing alone, quads a frame. Wall-clock on a shared machine: the ratio is the
+// each and to the optimised drawing alone, quads a frame, and the pictures first drawn: found
+// decoded by the picture worker, or decoded by the frame (with the ms that took). Wall-clock on a shared machine: the ratio is the
 // figure.
 'use strict';
 const path = require('path');
@@ -25,6 +27,7 @@ const pages = path.resolve(opt('--pages', path.join(root, 'build-web/web')));
 const [width, height] = opt('--size', '390x844').split('x').map(Number);
 const ratio = Number(opt('--ratio', '2'));
 const speed = Number(opt('--speed', '4'));
+const pictureWorker = args.indexOf('--no-picture-worker') < 0;
 const port = 18000 + (process.pid % 2000);
 
 (async () => {
@@ -45,7 +48,7 @@ const port = 18000 + (process.pid % 2000);
     await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
     // No game server: the packaged answer, as offline.
     await page.goto(`http://127.0.0.1:${port}/frame_bench.html?autoplay=1&fixed-dt=0.0166&autoplay-speed=${speed}` +
-                    `&server=http://127.0.0.1:${port}/no-server`);
+                    `&server=http://127.0.0.1:${port}/no-server` + (pictureWorker ? '' : '&picture-worker=0'));
     const started = Date.now();
     for (;;) {
       const status = await page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun ?
@@ -60,7 +63,7 @@ const port = 18000 + (process.pid % 2000);
     // x_naive and x_optimised: the engine's mean over the bare frame with its uploads (and, for
     // the optimised one, its scaled copies); draw_only: over the optimised drawing alone.
     console.log('screen                 frames  engine_ms  median  p95_ms  naive_ms  optimised_ms  uploads  copies' +
-                '  x_naive  x_optimised  draw_only  quads');
+                '  x_naive  x_optimised  draw_only  quads  pics_ready  pics_decoded  decoding_ms');
     for (const r of rows) {
       const naive = r.naive_ms + r.uploads_ms, optimised = r.optimised_ms + r.uploads_ms + r.scaling_ms;
       console.log(`${r.screen.padEnd(22)} ${String(r.frames).padStart(6)} ${r.engine_ms.toFixed(2).padStart(10)} ` +
@@ -68,8 +71,14 @@ const port = 18000 + (process.pid % 2000);
                   `${naive.toFixed(2).padStart(9)} ${optimised.toFixed(2).padStart(13)} ` +
                   `${r.uploads_ms.toFixed(2).padStart(8)} ${r.scaling_ms.toFixed(2).padStart(7)} ` +
                   `${(r.engine_ms / naive).toFixed(2).padStart(8)} ${(r.engine_ms / optimised).toFixed(2).padStart(12)} ` +
-                  `${(r.engine_ms / r.optimised_ms).toFixed(2).padStart(10)} ${r.quads.toFixed(0).padStart(6)}`);
+                  `${(r.engine_ms / r.optimised_ms).toFixed(2).padStart(10)} ${r.quads.toFixed(0).padStart(6)} ` +
+                  `${String(r.pictures_ready).padStart(11)} ${String(r.pictures_decoded).padStart(13)} ` +
+                  `${r.decoding_ms.toFixed(1).padStart(12)}`);
     }
+    const worker = JSON.parse(await page.evaluate(() => UTF8ToString(Module._lacebloom_picture_worker_counts())));
+    console.log(`picture worker: ${worker.running ? 'running' : 'not running'}; offered ${worker.offered}, ` +
+                `answered in time ${worker.delivered}, late ${worker.late}, refused ${worker.refused}; ` +
+                `${worker.takingInMs.toFixed(1)} ms of the page's time taking answers in`);
   } finally {
     await browser.close();
     server.kill();

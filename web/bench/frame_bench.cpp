@@ -8,8 +8,11 @@
 // draw, present, and the wait for the GPU: one pixel read back), mean ms of the naive and of the
 // optimised bare drawing (also waited for), mean ms a bare frame spends uploading pictures drawn
 // for the first time and making the careful drawing's scaled copies, mean quads a frame.
-// Pictures are decoded on the page's one thread, in the frame that first draws them; the bare
-// drawings are not charged with that (they draw the game's decoded pictures).
+// Pictures are decoded by the picture worker ahead of the frame that first draws them, or by that
+// frame on the page's one thread when the worker's answer has not come (or with
+// ?picture-worker=0); the bare drawings are not charged with that (they draw the game's decoded
+// pictures). Per screen also: pictures found decoded, and pictures decoded by the frame with the
+// ms it spent on them.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "WebApp.h"
 #include "engine/Director.h"
 #include "engine/Display.h"
+#include "engine/FrameTimers.h"
 #include "engine/HostEntry.h"
 #include "sdl/SdlRenderer.h"
 
@@ -46,6 +50,9 @@ struct ScreenCost {
     // scaled copies.
     double uploads = 0, scaling = 0;
     long quads = 0;
+    // Pictures first drawn: found decoded (by the worker) / decoded by the frame, and its ms.
+    long picturesReady = 0, picturesDecoded = 0;
+    double decodingMs = 0;
 };
 
 std::map<std::string, ScreenCost> gCosts;
@@ -71,6 +78,8 @@ void timedFrame(lb::Display& display) {
     if (!gCosts.count(screen)) gOrder.push_back(screen);
     ScreenCost& c = gCosts[screen];
 
+    lb::FrameTimers::setEnabled(true);
+    lb::FrameTimers::take();
     gRecorder->clear();
     director.setRenderer(gRecorder.get());
     const double t0 = emscripten_get_now();
@@ -81,6 +90,13 @@ void timedFrame(lb::Display& display) {
     director.setRenderer(&display.getRenderer());
     c.engine.push_back(t1 - t0);
     c.quads += gRecorder->quads;
+    for (const lb::FrameTimers::Entry& e : lb::FrameTimers::take()) {
+        if (e.name == "picture ready") c.picturesReady += e.count;
+        if (e.name == "picture decoded at draw") {
+            c.picturesDecoded += e.count;
+            c.decodingMs += e.ms;
+        }
+    }
 
     gOptimised->learnPictures(*gRecorder);  // untimed: what it knows of its files beforehand
     gOptimised->uploadFirstDrawn(*gRecorder);
@@ -115,14 +131,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lacebloom_bench_results() {
         std::vector<double> sorted = c.engine;
         std::sort(sorted.begin(), sorted.end());
         const double p95 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.95 * n))];
-        char line[512];
+        char line[640];
         std::snprintf(line, sizeof line,
                       "%s{\"screen\":\"%s\",\"frames\":%zu,\"engine_ms\":%.3f,\"engine_p95_ms\":%.3f,"
                       "\"engine_median_ms\":%.3f,\"naive_ms\":%.3f,\"optimised_ms\":%.3f,"
-                      "\"uploads_ms\":%.3f,\"scaling_ms\":%.3f,\"quads\":%.1f}",
+                      "\"uploads_ms\":%.3f,\"scaling_ms\":%.3f,\"quads\":%.1f,\"pictures_ready\":%ld,"
+                      "\"pictures_decoded\":%ld,\"decoding_ms\":%.3f}",
                       json.size() > 1 ? "," : "", name.c_str(), c.engine.size(), sum / n, p95,
                       sorted[sorted.size() / 2], c.naive / n, c.optimised / n, c.uploads / n, c.scaling / n,
-                      c.quads / n);
+                      c.quads / n, c.picturesReady, c.picturesDecoded, c.decodingMs);
         json += line;
     }
     json += "]";
