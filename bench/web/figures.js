@@ -26,7 +26,8 @@ function fetchSize(url) {
 
 async function pageWeight(web, folder) {
   const rows = [];
-  for (const name of ['index.html', 'host.js', 'index.js', 'index.wasm', 'index.data']) {
+  for (const name of ['index.html', 'host.js', 'index.js', 'index.wasm', 'index.data', 'picture-decoder.js',
+                      'picture-decoder.wasm']) {
     const sent = await fetchSize(web.url + name);
     rows.push({file: name, stored: fs.statSync(path.join(folder, name)).size, sent: sent.bytes, encoding: sent.encoding});
   }

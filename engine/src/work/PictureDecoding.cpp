@@ -20,8 +20,15 @@ struct PictureDecoding::Job : WorkerTask {
     int handedOff = 0;   // the picture worker's id of it (PictureHandOff), 0 when it has none
 
     ~Job() override {
-        if (handedOff) PictureHandOff::withdraw(handedOff);
+        withdrawHandOff();
         if (surface) SDL_FreeSurface(surface);
+    }
+
+    // Decoded here, delivered or dropped: the picture worker need not (or no longer) decode it.
+    // Only ever handed off where the engine has no threads, so this runs on the main thread.
+    void withdrawHandOff() {
+        if (handedOff) PictureHandOff::withdraw(handedOff);
+        handedOff = 0;
     }
 
 protected:
@@ -78,6 +85,7 @@ SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why) {
                                                             : "picture decoded at draw",
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     job->taken = true;
+    job->withdrawHandOff();
     why = job->why;
     SDL_Surface* surface = job->surface;
     job->surface = nullptr;
@@ -110,6 +118,7 @@ void PictureDecoding::ScaledCopy::run() {
     // the same lane behind it, so it seldom waits long).
     WorkerPool::finish(job);
     job->taken = true;
+    job->withdrawHandOff();
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> decoded(job->surface, SDL_FreeSurface);
     job->surface = nullptr;
     if (!decoded) {
