@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/PictureWorker.h"
 #include "sdl/SdlContext.h"
 #include "work/PictureDecoding.h"
@@ -27,16 +28,6 @@ Comparison gComparison;
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
 std::string differs(const std::string& what) {
     std::string text;
     for (char c : what) text += c == '"' || c == '\\' ? '\'' : static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
@@ -46,7 +37,7 @@ std::string differs(const std::string& what) {
 // The worker's surface against the page's own decoding of the same file.
 std::string compare(SDL_Surface* fromWorker, const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes)) return differs("the page cannot read the file");
+    if (!lb::FileUtils::shared().getFileData(path, bytes)) return differs("the page cannot read the file");
     std::string why;
     SurfacePtr here(lb::detail::decodePictureQuietly(bytes.data(), bytes.size(), why), SDL_FreeSurface);
     if (!here) return differs("the page cannot decode it: " + why);
