@@ -4,6 +4,8 @@
 //
 //   node tests/web/screenshots.js BUILD_WEB_FOLDER OUT_FOLDER [SHAPE, e.g. 390x844@2]
 //
+// A SHAPE not among the usual ones is taken as it is given (page width x height @ pixel ratio:
+// 360x800@3 is a 1080 x 2400 phone).
 // Writes OUT_FOLDER/<width>x<height>@<ratio>/<nn>-<screen>.png. By hand, not a test.
 'use strict';
 
@@ -81,7 +83,13 @@ async function main() {
     process.exit(2);
   }
   const only = process.argv[4] || '';
-  const shapes = SHAPES.filter((s) => (s.width + 'x' + s.height + '@' + s.scale).indexOf(only) === 0);
+  let shapes = SHAPES.filter((s) => (s.width + 'x' + s.height + '@' + s.scale).indexOf(only) === 0);
+  const given = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(only);
+  if (shapes.length === 0 && given) shapes = [{width: Number(given[1]), height: Number(given[2]), scale: Number(given[3])}];
+  if (shapes.length === 0) {
+    console.error('no shape ' + only + ' (give one as WIDTHxHEIGHT@RATIO)');
+    process.exit(2);
+  }
   await L.withGame(folder, ({web, game, browser}) =>
     Promise.all(shapes.map((shape) => shoot(browser, web, game, shape, out))));
 }
