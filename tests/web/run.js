@@ -39,6 +39,9 @@ async function autoplayToTheEnd(browser, web, server, {allowFailedRequestsTo} = 
     const problems = page.problems.filter((p) => !(allowFailedRequestsTo && p.indexOf('Failed to load resource') >= 0 &&
                                                   p.indexOf(allowFailedRequestsTo) >= 0));
     L.assert(problems.length === 0, problems.join('\n'));
+    // The game's log reaches the console, a frame's lines together.
+    L.assert(page.log.some((l) => l.startsWith('log: ') && l.indexOf('SDK::Http Response Game Implementation') >= 0),
+             'no line of the game\'s log in the console: ' + page.log.slice(-5).join(' | '));
     const pictures = await page.evaluate(() => JSON.parse(Module.ccall('lacebloom_picture_worker_counts', 'string', [], [])));
     L.assert(pictures.running && pictures.delivered > 0, 'the picture worker decoded nothing: ' + JSON.stringify(pictures));
     return page;

@@ -21,7 +21,8 @@ namespace {
 // that logs it and handed to the sinks there, at once, in the order the lines come; its
 // writing to the output (a system call, and on a busy disk more) is left to the log's own
 // thread, which writes the lines in the same order. Where there are no threads (the browser
-// build) lines are written as they come.
+// build) lines are written as they come; there the standard output is the page's console, which
+// shows a frame's lines together after it.
 class LogState {
 public:
     static LogState& shared() {
@@ -117,6 +118,7 @@ private:
             writing_.swap(pending_);
         }
         if (writing_.empty()) return;
+        if (!file_ && detail::WriterThread::showOnPage(writing_.data(), writing_.size())) return;
         std::FILE* out = file_ ? file_ : stdout;
         // Whole lines to a write, no more than a pipe takes in one piece where the lines allow:
         // what others write to the same output meanwhile (a host's standard error sent to the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace lb::detail {
@@ -19,6 +20,11 @@ public:
     static void yieldToFrames();
     // Where there are threads, the three are called around every fork() (pthread_atfork).
     static void watchForks(void (*before)(), void (*inParent)(), void (*inChild)());
+    // Where the standard output is a page's console (the browser build), whole lines (each with
+    // its newline) are handed to it here: the lines of a frame are shown together, as one
+    // message, once the frame is over. False where the standard output is a file or a pipe;
+    // the caller then writes them there.
+    static bool showOnPage(const char* lines, size_t length);
 
 private:
     void* thread_ = nullptr;

@@ -36,4 +36,6 @@ void WriterThread::watchForks(void (*before)(), void (*inParent)(), void (*inChi
     pthread_atfork(before, inParent, inChild);
 }
 
+bool WriterThread::showOnPage(const char*, size_t) { return false; }
+
 }  // namespace lb::detail
