@@ -1,6 +1,8 @@
 // What the SDL renderer leaves out or does once on the software renderer (the clear under an
 // opaque background, blending of opaque pictures, scaling, the original pixels of a picture drawn
 // from its scaled copy, decoding on the frame) still draws the very picture it would otherwise.
+#include <SDL_image.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -89,6 +91,39 @@ TEST_F(DrawShortcuts, OpaquePictureBlendsOnlyWhenFaded) {
         const uint8_t* p = px(30, 20);
         EXPECT_NEAR(p[0], 255 - opacity, 2);
         EXPECT_NEAR(p[1], 200 * opacity / 255, 2);
+    }
+}
+
+// Whether a decoded picture counts as opaque follows its pixels, whatever the PNG holds: full
+// alpha everywhere, one pixel short of it, or no alpha at all.
+TEST_F(DrawShortcuts, OpacityOfEachKindOfPicture) {
+    const struct {
+        const char* name;
+        uint32_t format;
+        uint8_t lastAlpha;  // of the last pixel, where there is alpha
+        bool opaque;
+    } cases[] = {
+        {"rgba-full.png", SDL_PIXELFORMAT_RGBA32, 255, true},
+        {"rgba-one-short.png", SDL_PIXELFORMAT_RGBA32, 254, false},
+        {"rgb.png", SDL_PIXELFORMAT_RGB24, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, c.format);
+        ASSERT_NE(surface, nullptr);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 40, 120, 200, 255));
+        const SDL_Rect last{23, 15, 1, 1};
+        SDL_FillRect(surface, &last, SDL_MapRGBA(surface->format, 40, 120, 200, c.lastAlpha));
+        const std::string path = writable_ + c.name;
+        ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+        scene_->removeAllChildren();
+        lb::Sprite* sprite = lb::Sprite::create(path);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(30, 20);
+        scene_->addChild(sprite);
+        drawFrame();
+        EXPECT_EQ(lb::TextureCache::shared().addImage(path)->isOpaque(), c.opaque);
     }
 }
 

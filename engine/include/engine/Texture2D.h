@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -83,8 +84,11 @@ protected:
     bool upload(Image* image);
     // Decodes the file's bytes and uploads them; false when they cannot be read or decoded.
     bool uploadFile(const std::string& path);
-    bool uploadPixels(const void* pixels, int pitch, uint32_t format, int width, int height);
-    bool uploadSurface(SDL_Surface* surface);
+    // `opaque`: whether every pixel is fully opaque, where that is known already (else the
+    // pixels are read to find out).
+    bool uploadPixels(const void* pixels, int pitch, uint32_t format, int width, int height,
+                      std::optional<bool> opaque = std::nullopt);
+    bool uploadSurface(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
     // A file's pixels still being decoded away from the frame: uploaded on first use.
     void finishDecoding();
     // A decoding no longer wanted: dropped, or its picture let go on a worker.

@@ -104,14 +104,15 @@ void Texture2D::finishDecoding() {
     auto job = std::static_pointer_cast<detail::PictureDecoding::Job>(decoding_);
     decoding_.reset();
     std::string why;
-    SDL_Surface* decoded = detail::PictureDecoding::take(job, why);
+    std::optional<bool> opaque;  // found out by the worker that decoded it
+    SDL_Surface* decoded = detail::PictureDecoding::take(job, why, &opaque);
     if (!decoded) {
         log("Image: cannot load %s (%s)", path_.c_str(), why.c_str());
         destroyDeviceTexture();
         contextGeneration_ = detail::currentSdlGeneration();
         return;
     }
-    uploadSurface(decoded);
+    uploadSurface(decoded, opaque);
     detail::PictureDecoding::letGo(decoded);
 }
 
@@ -174,7 +175,7 @@ bool offers(const SDL_RendererInfo& info, uint32_t format) {
 }  // namespace
 
 bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int width,
-                             int height) {
+                             int height, std::optional<bool> knownOpaque) {
     FrameTimers::Scope timer("picture upload");
     destroyDeviceTexture();
     SDL_Renderer* renderer = detail::currentSdlRenderer();
@@ -208,20 +209,22 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
             ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat, into,
                                    intoPitch) == 0;
             if (ok)
-                opaque = detail::allOpaque(static_cast<const uint8_t*>(into), intoPitch, width,
-                                           height, textureFormat);
+                opaque = knownOpaque ? *knownOpaque
+                                     : detail::allOpaque(static_cast<const uint8_t*>(into), intoPitch, width,
+                                                         height, textureFormat);
             SDL_UnlockTexture(t);
         }
     } else if (asTheyAre) {
         ok = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
         if (ok)
-            opaque = detail::allOpaque(static_cast<const uint8_t*>(pixels), pitch, width, height, format);
+            opaque = knownOpaque ? *knownOpaque
+                                 : detail::allOpaque(static_cast<const uint8_t*>(pixels), pitch, width, height, format);
     } else {
         std::vector<uint8_t> converted(size_t(width) * 4 * size_t(height));
         ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat,
                                converted.data(), width * 4) == 0 &&
              SDL_UpdateTexture(t, nullptr, converted.data(), width * 4) == 0;
-        if (ok) opaque = detail::allOpaque(converted.data(), width * 4, width, height, textureFormat);
+        if (ok) opaque = knownOpaque ? *knownOpaque : detail::allOpaque(converted.data(), width * 4, width, height, textureFormat);
     }
     if (!ok) {
         log("Texture2D: cannot upload pixels (%s)", SDL_GetError());
@@ -238,10 +241,10 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
     return true;
 }
 
-bool Texture2D::uploadSurface(SDL_Surface* decoded) {
+bool Texture2D::uploadSurface(SDL_Surface* decoded, std::optional<bool> opaque) {
     if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
     const bool ok = uploadPixels(decoded->pixels, decoded->pitch, decoded->format->format,
-                                 decoded->w, decoded->h);
+                                 decoded->w, decoded->h, opaque);
     if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
     return ok;
 }

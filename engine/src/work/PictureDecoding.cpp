@@ -12,10 +12,27 @@
 
 namespace lb::detail {
 
+namespace {
+
+// Whether a decoded picture is fully opaque once it is a texture: pictures without alpha are
+// (they go up with full alpha). Empty for the formats the decoder does not hand out.
+std::optional<bool> opaqueAsTexture(SDL_Surface* surface) {
+    const uint32_t format = surface->format->format;
+    if (SDL_ISPIXELFORMAT_INDEXED(format) || surface->format->BytesPerPixel < 3) return std::nullopt;
+    if (!SDL_ISPIXELFORMAT_ALPHA(format)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return std::nullopt;
+    const bool all = allOpaque(static_cast<const uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, format);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return all;
+}
+
+}  // namespace
+
 struct PictureDecoding::Job : WorkerTask {
     std::string path;
     SDL_Surface* surface = nullptr;
     std::string why;
+    std::optional<bool> opaque;  // of the surface decoded here, as a texture holds it
     bool taken = false;  // main thread only
     int handedOff = 0;   // the picture worker's id of it (PictureHandOff), 0 when it has none
 
@@ -40,6 +57,7 @@ protected:
             return;
         }
         surface = decodePictureQuietly(bytes.data(), bytes.size(), why);
+        if (surface) opaque = opaqueAsTexture(surface);
     }
 
 private:
@@ -74,7 +92,7 @@ bool PictureDecoding::deliver(const Ticket& job, SDL_Surface* surface) {
 
 bool PictureDecoding::ready(const Ticket& job) { return !job || job->taken || job->isDone(); }
 
-SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why) {
+SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why, std::optional<bool>* opaque) {
     if (!job || job->taken) return nullptr;
     // Counted apart: how often the drawing found the picture decoded, decoded it itself or
     // waited for a worker.
@@ -87,6 +105,7 @@ SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why) {
     job->taken = true;
     job->withdrawHandOff();
     why = job->why;
+    if (opaque) *opaque = job->surface ? job->opaque : std::nullopt;
     SDL_Surface* surface = job->surface;
     job->surface = nullptr;
     return surface;

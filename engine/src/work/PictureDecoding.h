@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,10 @@ public:
     // been started (initImageDecoders).
     static Ticket start(std::string fullPath);
     // Main thread. The decoded surface (the caller frees it, best with letGo), or null with the
-    // reason in why. A ticket is taken once.
-    static SDL_Surface* take(const Ticket& ticket, std::string& why);
+    // reason in why. A ticket is taken once. `opaque`, when asked for, says whether every pixel
+    // is fully opaque as a texture holds it, where the decoder found out (read on the worker,
+    // while the pixels are fresh); empty where it did not (a picture decoded elsewhere).
+    static SDL_Surface* take(const Ticket& ticket, std::string& why, std::optional<bool>* opaque = nullptr);
     // Whether the decoding has finished (take() would not wait).
     static bool ready(const Ticket& ticket);
     // Main thread: a decoding no longer wanted. It is dropped if not begun; else its picture is
