@@ -656,8 +656,18 @@ Child startChild(const std::function<std::string()>& work, int seconds = 300) {
 std::string finishChild(Child& child, int status) {
     std::string out = readFile(child.answerFile);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::string tail = readFile(child.logFile);
-        if (tail.size() > 3000) tail = tail.substr(tail.size() - 3000);
+        const std::string log = readFile(child.logFile);
+        // A sanitizer's report is shown from its start (its first lines say what went wrong);
+        // otherwise the end of the log.
+        size_t from = log.find("ERROR: AddressSanitizer");
+        if (from == std::string::npos) from = log.find("runtime error:");
+        if (from == std::string::npos) from = log.find("ERROR: LeakSanitizer");
+        if (from != std::string::npos) {
+            const size_t lineStart = log.rfind('\n', from);
+            from = lineStart == std::string::npos ? 0 : lineStart + 1;
+        }
+        std::string tail = from != std::string::npos ? log.substr(from, 8000)
+                                                     : log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
         out = "error: the child " +
               (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
                                    : "exited with " + std::to_string(WEXITSTATUS(status))) +

@@ -44,7 +44,8 @@ struct PictureDecoding::Job : WorkerTask {
     // Decoded here, delivered or dropped: the picture worker need not (or no longer) decode it.
     // Only ever handed off where the engine has no threads, so this runs on the main thread.
     void withdrawHandOff() {
-        if (handedOff) PictureHandOff::withdraw(handedOff);
+        if (!handedOff) return;
+        PictureHandOff::withdraw(handedOff);
         handedOff = 0;
     }
 
