@@ -95,8 +95,34 @@ TEST_F(DrawShortcuts, OpaquePictureBlendsOnlyWhenFaded) {
 }
 
 // Whether a decoded picture counts as opaque follows its pixels, whatever the PNG holds: full
-// alpha everywhere, one pixel short of it, or no alpha at all.
+// alpha everywhere, one pixel short of it, or no alpha at all; and a palette (as the game's art
+// is kept) draws its own colours.
 TEST_F(DrawShortcuts, OpacityOfEachKindOfPicture) {
+    const struct {
+        const char* name;
+        uint8_t lastAlpha;
+        bool opaque;
+    } palettes[] = {{"palette-full.png", 255, true}, {"palette-one-clear.png", 0, false}};
+    for (const auto& c : palettes) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writePalettePng(c.name, 24, 16, [&c](int x, int y) {
+            if (x == 23 && y == 15) return Color4B(40, 120, 200, c.lastAlpha);
+            return x < 12 ? Color4B(200, 40, 120, 255) : Color4B(10, 220, 30, 255);
+        });
+        scene_->removeAllChildren();
+        lb::Sprite* sprite = lb::Sprite::create(path);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(30, 20);
+        scene_->addChild(sprite);
+        drawFrame();
+        EXPECT_EQ(lb::TextureCache::shared().addImage(path)->isOpaque(), c.opaque);
+        // The sprite covers x 18..41, y 12..27 of the frame.
+        const uint8_t* left = px(20, 20);
+        const uint8_t* right = px(38, 20);
+        EXPECT_EQ((std::vector<int>{left[0], left[1], left[2]}), (std::vector<int>{200, 40, 120}));
+        EXPECT_EQ((std::vector<int>{right[0], right[1], right[2]}), (std::vector<int>{10, 220, 30}));
+    }
+
     const struct {
         const char* name;
         uint32_t format;

@@ -36,6 +36,15 @@ protected:
                            static_cast<uint8_t>((x * 7 + y * 3) % 256), alpha);
         });
     }
+    // Diagonal ramps of 256 colours, each channel its own way; kept with a palette, as the
+    // game's art is, or as plain RGBA.
+    std::string paletteRamp(const std::string& name, int w, int h, uint8_t alpha, bool palette) {
+        auto colour = [alpha](int x, int y) {
+            const int i = (x * 5 + y * 3) % 256;
+            return Color4B(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3 % 256), alpha);
+        };
+        return palette ? writePalettePng(name, w, h, colour) : writePng(name, w, h, colour);
+    }
 
     // A new first scene holding the picture at the given scale, centred: the director looks
     // ahead at it when it is handed over. Returns the sprite.
@@ -62,6 +71,7 @@ struct LookAheadCase {
     float scale;
     uint8_t alpha;
     bool lookedAhead;  // big enough for a worker's copy
+    bool palette = false;  // kept with a palette: compared with the same colours kept as RGBA
 };
 
 class LookAheadFrames : public LookAhead, public ::testing::WithParamInterface<LookAheadCase> {};
@@ -71,7 +81,8 @@ class LookAheadFrames : public LookAhead, public ::testing::WithParamInterface<L
 // scene started the ordinary way).
 TEST_P(LookAheadFrames, FirstFrameIsTheSteadyFrame) {
     const LookAheadCase c = GetParam();
-    const std::string path = ramp(std::string(c.name) + ".png", c.w, c.h, c.alpha);
+    const std::string path = c.palette ? paletteRamp(std::string(c.name) + ".png", c.w, c.h, c.alpha, true)
+                                       : ramp(std::string(c.name) + ".png", c.w, c.h, c.alpha);
     ASSERT_TRUE(startWith(path, c.scale));
     EXPECT_EQ(renderer().prescaledCount(), c.lookedAhead ? 1u : 0u);
     drawFrame();
@@ -81,8 +92,10 @@ TEST_P(LookAheadFrames, FirstFrameIsTheSteadyFrame) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->isOpaque(), c.alpha == 255);
 
-    // The same picture from a fresh file, into a scene already running: no looking ahead.
-    const std::string again = ramp(std::string(c.name) + "-again.png", c.w, c.h, c.alpha);
+    // The same picture from a fresh file (one without a palette: the same colours however a
+    // picture is kept), into a scene already running: no looking ahead.
+    const std::string again = c.palette ? paletteRamp(std::string(c.name) + "-again.png", c.w, c.h, c.alpha, false)
+                                        : ramp(std::string(c.name) + "-again.png", c.w, c.h, c.alpha);
     lb::Sprite* plain = lb::Sprite::create(again);
     ASSERT_NE(plain, nullptr);
     plain->setPosition(width_ / 2, height_ / 2);
@@ -103,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookAheadCase{"opaque_enlarged_past_the_sides", 96, 128, 1.875f * 1.25f, 255, true},
         LookAheadCase{"opaque_shrunk", 240, 360, 0.9375f, 255, true},
         LookAheadCase{"translucent_enlarged", 80, 100, 2.5f, 128, true},
+        LookAheadCase{"palette_enlarged_past_the_sides", 96, 128, 1.875f * 1.25f, 255, true, true},
+        LookAheadCase{"palette_translucent_shrunk", 240, 360, 0.9375f, 128, true, true},
         // A small picture (a spinner) is left to the frame: it may be turned by then.
         LookAheadCase{"small_left_to_the_frame", 20, 20, 2, 255, false}),
     [](const ::testing::TestParamInfo<LookAheadCase>& info) { return std::string(info.param.name); });

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -77,6 +80,31 @@ protected:
     }
     std::string writeSolidPng(const std::string& name, int w, int h, lb::Color4B c) {
         return writePng(name, w, h, [c](int, int) { return c; });
+    }
+    // The same, as the game's art is kept: an 8-bit palette PNG (the colours' alpha in it) of
+    // the colours fill(x, y) gives, at most 256 of them.
+    template <class F>
+    std::string writePalettePng(const std::string& name, int w, int h, F fill) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+        EXPECT_NE(s, nullptr);
+        if (!s) return "";
+        std::vector<SDL_Color> colours;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const lb::Color4B c = fill(x, y);
+                size_t i = 0;
+                while (i < colours.size() && !(colours[i].r == c.r && colours[i].g == c.g &&
+                                               colours[i].b == c.b && colours[i].a == c.a))
+                    ++i;
+                if (i == colours.size()) colours.push_back(SDL_Color{c.r, c.g, c.b, c.a});
+                EXPECT_LT(i, 256u) << name << ": too many colours";
+                static_cast<uint8_t*>(s->pixels)[static_cast<size_t>(y) * s->pitch + x] = static_cast<uint8_t>(i);
+            }
+        SDL_SetPaletteColors(s->format->palette, colours.data(), 0, static_cast<int>(std::min<size_t>(colours.size(), 256)));
+        const std::string path = writable_ + name;
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        return path;
     }
 
     std::unique_ptr<lb::Display> display_;

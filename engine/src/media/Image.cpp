@@ -153,10 +153,10 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
 
 namespace detail {
 
-SDL_Surface* decodePicture(const uint8_t* data, size_t length, Image::Format& format) {
+SDL_Surface* decodePicture(const uint8_t* data, size_t length, Image::Format& format, uint32_t plainFormat) {
     initImageDecoders();
     std::string why;
-    SurfacePtr decoded(decodePlainPicture(data, length, Image::kMaxSide, format, why));
+    SurfacePtr decoded(decodePlainPicture(data, length, Image::kMaxSide, format, why, plainFormat));
     if (!decoded) log("Image: %s", why.c_str());
     return decoded.release();
 }

@@ -108,7 +108,7 @@ bool Image::readDimensions(const uint8_t* data, size_t length, int& width, int& 
 namespace detail {
 
 SDL_Surface* decodePlainPicture(const uint8_t* data, size_t length, int maxSide, Image::Format& format,
-                                 std::string& why) {
+                                 std::string& why, uint32_t plainFormat) {
     format = Image::detectFormat(data, length);
     if (format == Image::Format::Unknown) {
         why = "data is not a PNG, JPEG or TIFF picture";
@@ -153,15 +153,18 @@ SDL_Surface* decodePlainPicture(const uint8_t* data, size_t length, int maxSide,
     // Pictures with a palette or a colour key become plain pixels here; others stay as decoded,
     // for one conversion straight into where they go.
     if (decoded->format->BytesPerPixel < 3 || SDL_HasColorKey(decoded.get())) {
-        decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        // (Only a format that can say what is transparent will do.)
+        if (SDL_BYTESPERPIXEL(plainFormat) != 4 || !SDL_ISPIXELFORMAT_ALPHA(plainFormat))
+            plainFormat = SDL_PIXELFORMAT_RGBA32;
+        decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), plainFormat, 0));
         if (!decoded) why = std::string("cannot convert the picture (") + SDL_GetError() + ")";
     }
     return decoded.release();
 }
 
-SDL_Surface* decodePictureQuietly(const uint8_t* data, size_t length, std::string& why) {
+SDL_Surface* decodePictureQuietly(const uint8_t* data, size_t length, std::string& why, uint32_t plainFormat) {
     Image::Format format = Image::Format::Unknown;
-    return decodePlainPicture(data, length, Image::kMaxSide, format, why);
+    return decodePlainPicture(data, length, Image::kMaxSide, format, why, plainFormat);
 }
 
 }  // namespace detail

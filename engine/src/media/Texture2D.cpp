@@ -94,7 +94,7 @@ bool Texture2D::initWithFile(const std::string& path) {
     // Without a rendering context yet (update-only runs) nothing is decoded until first use.
     if (!detail::currentSdlRenderer()) return true;
     detail::initImageDecoders();
-    decoding_ = detail::PictureDecoding::start(full);
+    decoding_ = detail::PictureDecoding::start(full, detail::decodedPictureFormat());
     contextGeneration_ = detail::currentSdlGeneration();
     return true;
 }
@@ -254,7 +254,7 @@ bool Texture2D::uploadFile(const std::string& path) {
     Image::Format format = Image::Format::Unknown;
     SDL_Surface* decoded = nullptr;
     if (path.empty() || !FileUtils::shared().getFileData(path, bytes) ||
-        !(decoded = detail::decodePicture(bytes.data(), bytes.size(), format)))
+        !(decoded = detail::decodePicture(bytes.data(), bytes.size(), format, detail::decodedPictureFormat())))
         return false;
     const bool ok = uploadSurface(decoded);
     SDL_FreeSurface(decoded);

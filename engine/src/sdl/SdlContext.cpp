@@ -17,6 +17,7 @@ SDL_Renderer* gRenderer = nullptr;
 unsigned gGeneration = 0;
 std::vector<SDL_Texture*> gRetired;  // of gRenderer, oldest first
 bool gRetireSlowly = false;          // gRenderer draws on a GPU
+bool gSoftware = false;              // gRenderer is SDL's software renderer
 }  // namespace
 
 SDL_Renderer* currentSdlRenderer() { return gRenderer; }
@@ -28,11 +29,14 @@ void setCurrentSdlRenderer(SDL_Renderer* renderer) {
     // before it goes (destroyAllRetiredTextures), or SDL does with it.
     gRetired.clear();
     SDL_RendererInfo info;
-    gRetireSlowly = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                    !(info.name && std::strcmp(info.name, "software") == 0);
+    const bool known = renderer && SDL_GetRendererInfo(renderer, &info) == 0;
+    gSoftware = known && info.name && std::strcmp(info.name, "software") == 0;
+    gRetireSlowly = known && !gSoftware;
     gRenderer = renderer;
     ++gGeneration;
 }
+
+uint32_t decodedPictureFormat() { return gSoftware ? kTextureFormat : uint32_t(SDL_PIXELFORMAT_RGBA32); }
 
 void destroyTextureLater(SDL_Texture* texture) {
     if (!texture) return;

@@ -15,15 +15,21 @@ namespace lb::detail {
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Decodes a PNG, JPEG or TIFF (recognised from the data, its size checked before decoding as
-// lb::Image does) into a surface of plain 24- or 32-bit pixels; null when refused or damaged
-// (logged). The caller frees it.
-SDL_Surface* decodePicture(const uint8_t* data, size_t length, Image::Format& format);
+// lb::Image does) into a surface of plain 24- or 32-bit pixels (pictures with a palette or a
+// colour key into `plainFormat`); null when refused or damaged (logged). The caller frees it.
+SDL_Surface* decodePicture(const uint8_t* data, size_t length, Image::Format& format,
+                           uint32_t plainFormat = SDL_PIXELFORMAT_RGBA32);
 
 // The SDL rendering context textures are made in. A new context (the host re-created its
 // surface) gets a new generation number, so textures know theirs is gone.
 SDL_Renderer* currentSdlRenderer();
 unsigned currentSdlGeneration();
 void setCurrentSdlRenderer(SDL_Renderer* renderer);
+// The format pictures with a palette or a colour key (all of the game's) are best decoded into
+// for the current context, so that nothing converts them again: the software renderer's texture
+// format, which its uploads then copy as they are and its scaled copies scale straight from;
+// RGBA32 on a GPU, which takes those bytes unconverted (Texture2D::uploadPixels).
+uint32_t decodedPictureFormat();
 
 // Sends the draws every renderer on the current context holds to SDL: called before a texture
 // they may use is changed or destroyed.

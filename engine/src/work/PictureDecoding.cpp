@@ -30,6 +30,7 @@ std::optional<bool> opaqueAsTexture(SDL_Surface* surface) {
 
 struct PictureDecoding::Job : WorkerTask {
     std::string path;
+    uint32_t plainFormat = SDL_PIXELFORMAT_RGBA32;
     SDL_Surface* surface = nullptr;
     std::string why;
     std::optional<bool> opaque;  // of the surface decoded here, as a texture holds it
@@ -57,7 +58,7 @@ protected:
             why = "cannot read the file";
             return;
         }
-        surface = decodePictureQuietly(bytes.data(), bytes.size(), why);
+        surface = decodePictureQuietly(bytes.data(), bytes.size(), why, plainFormat);
         if (surface) opaque = opaqueAsTexture(surface);
     }
 
@@ -76,9 +77,10 @@ private:
     }
 };
 
-PictureDecoding::Ticket PictureDecoding::start(std::string fullPath) {
+PictureDecoding::Ticket PictureDecoding::start(std::string fullPath, uint32_t plainFormat) {
     auto job = std::make_shared<Job>();
     job->path = std::move(fullPath);
+    job->plainFormat = plainFormat;
     job->handedOff = PictureHandOff::offer(job, job->path);
     WorkerPool::submit(job, WorkerPool::Lane::Ahead);
     return job;
@@ -151,11 +153,14 @@ void PictureDecoding::ScaledCopy::run() {
         return;
     }
     // The pixels as a texture of the picture would hold them, then scaled as the software
-    // renderer scales a copy of that texture. Plain RGBA bytes (what palettes become) are turned
-    // into ARGB8888 words where they are; anything else is converted by SDL.
+    // renderer scales a copy of that texture. ARGB8888 pixels (what palettes become for the
+    // software renderer) are taken as they are; plain RGBA bytes are turned into ARGB8888 words
+    // where they are; anything else is converted by SDL.
     SDL_Surface* argb = nullptr;
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> converted(nullptr, SDL_FreeSurface);
-    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(decoded.get())) {
+    if (decoded->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(decoded.get())) {
+        argb = decoded.get();
+    } else if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(decoded.get())) {
         for (int y = 0; y < h; ++y) {
             uint8_t* row = static_cast<uint8_t*>(decoded->pixels) + size_t(y) * size_t(decoded->pitch);
             for (int x = 0; x < w; ++x) {
@@ -177,7 +182,9 @@ void PictureDecoding::ScaledCopy::run() {
         why = std::string("cannot convert the picture (") + SDL_GetError() + ")";
         return;
     }
-    opaque = allOpaque(static_cast<const uint8_t*>(argb->pixels), argb->pitch, w, h, SDL_PIXELFORMAT_ARGB8888);
+    // (Found out already where it was decoded, for pictures decoded here.)
+    opaque = job->opaque ? *job->opaque
+                         : allOpaque(static_cast<const uint8_t*>(argb->pixels), argb->pitch, w, h, SDL_PIXELFORMAT_ARGB8888);
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> to(
         SDL_CreateRGBSurfaceWithFormatFrom(into_, width_, height_, 32, pitch_, SDL_PIXELFORMAT_ARGB8888),
         SDL_FreeSurface);

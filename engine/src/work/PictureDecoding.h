@@ -42,9 +42,10 @@ public:
         int pitch_ = 0, width_ = 0, height_ = 0;
     };
 
-    // Main thread. The file (a resolved path) is read by the decoder. The decoders must have
+    // Main thread. The file (a resolved path) is read by the decoder; a picture with a palette
+    // or a colour key is decoded into `plainFormat` (decodePlainPicture). The decoders must have
     // been started (initImageDecoders).
-    static Ticket start(std::string fullPath);
+    static Ticket start(std::string fullPath, uint32_t plainFormat = SDL_PIXELFORMAT_RGBA32);
     // Main thread. The decoded surface (the caller frees it, best with letGo), or null with the
     // reason in why. A ticket is taken once. `opaque`, when asked for, says whether every pixel
     // is fully opaque as a texture holds it, where the decoder found out (read on the worker,
