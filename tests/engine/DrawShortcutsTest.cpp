@@ -39,6 +39,19 @@ protected:
         ASSERT_TRUE(r.readPixels(w, h, pixels_));
         frameW_ = w, frameH_ = h;
     }
+
+    // Draws the picture alone, at its size, in the middle of a frame (read back); whether its
+    // texture counts as opaque.
+    bool drawnAloneIsOpaque(const std::string& path) {
+        scene_->removeAllChildren();
+        lb::Sprite* sprite = lb::Sprite::create(path);
+        EXPECT_NE(sprite, nullptr);
+        if (!sprite) return false;
+        sprite->setPosition(30, 20);
+        scene_->addChild(sprite);
+        drawFrame();
+        return lb::TextureCache::shared().addImage(path)->isOpaque();
+    }
 };
 
 // The clear is left out only when the first thing drawn covers every pixel opaquely: whatever
@@ -109,13 +122,7 @@ TEST_F(DrawShortcuts, OpacityOfEachKindOfPicture) {
             if (x == 23 && y == 15) return Color4B(40, 120, 200, c.lastAlpha);
             return x < 12 ? Color4B(200, 40, 120, 255) : Color4B(10, 220, 30, 255);
         });
-        scene_->removeAllChildren();
-        lb::Sprite* sprite = lb::Sprite::create(path);
-        ASSERT_NE(sprite, nullptr);
-        sprite->setPosition(30, 20);
-        scene_->addChild(sprite);
-        drawFrame();
-        EXPECT_EQ(lb::TextureCache::shared().addImage(path)->isOpaque(), c.opaque);
+        EXPECT_EQ(drawnAloneIsOpaque(path), c.opaque);
         // The sprite covers x 18..41, y 12..27 of the frame.
         const uint8_t* left = px(20, 20);
         const uint8_t* right = px(38, 20);
@@ -143,13 +150,7 @@ TEST_F(DrawShortcuts, OpacityOfEachKindOfPicture) {
         const std::string path = writable_ + c.name;
         ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(surface);
-        scene_->removeAllChildren();
-        lb::Sprite* sprite = lb::Sprite::create(path);
-        ASSERT_NE(sprite, nullptr);
-        sprite->setPosition(30, 20);
-        scene_->addChild(sprite);
-        drawFrame();
-        EXPECT_EQ(lb::TextureCache::shared().addImage(path)->isOpaque(), c.opaque);
+        EXPECT_EQ(drawnAloneIsOpaque(path), c.opaque);
     }
 }
 
