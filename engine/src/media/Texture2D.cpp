@@ -202,29 +202,29 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
     }
     bool ok = false;
     bool opaque = false;
+    // Read from the pixels as the texture holds them, unless the caller knows already.
+    auto opaqueOf = [knownOpaque, width, height](const void* at, int atPitch, uint32_t atFormat) {
+        return knownOpaque ? *knownOpaque
+                           : detail::allOpaque(static_cast<const uint8_t*>(at), atPitch, width, height, atFormat);
+    };
     if (software) {
         void* into = nullptr;
         int intoPitch = 0;
         if (SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
             ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat, into,
                                    intoPitch) == 0;
-            if (ok)
-                opaque = knownOpaque ? *knownOpaque
-                                     : detail::allOpaque(static_cast<const uint8_t*>(into), intoPitch, width,
-                                                         height, textureFormat);
+            if (ok) opaque = opaqueOf(into, intoPitch, textureFormat);
             SDL_UnlockTexture(t);
         }
     } else if (asTheyAre) {
         ok = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
-        if (ok)
-            opaque = knownOpaque ? *knownOpaque
-                                 : detail::allOpaque(static_cast<const uint8_t*>(pixels), pitch, width, height, format);
+        if (ok) opaque = opaqueOf(pixels, pitch, format);
     } else {
         std::vector<uint8_t> converted(size_t(width) * 4 * size_t(height));
         ok = SDL_ConvertPixels(width, height, format, pixels, pitch, textureFormat,
                                converted.data(), width * 4) == 0 &&
              SDL_UpdateTexture(t, nullptr, converted.data(), width * 4) == 0;
-        if (ok) opaque = knownOpaque ? *knownOpaque : detail::allOpaque(converted.data(), width * 4, width, height, textureFormat);
+        if (ok) opaque = opaqueOf(converted.data(), width * 4, textureFormat);
     }
     if (!ok) {
         log("Texture2D: cannot upload pixels (%s)", SDL_GetError());
