@@ -75,6 +75,9 @@ const port = 18000 + (process.pid % 2000);
                   `${String(r.pictures_ready).padStart(11)} ${String(r.pictures_decoded).padStart(13)} ` +
                   `${r.decoding_ms.toFixed(1).padStart(12)}`);
     }
+    const programsMs = await page.evaluate(() => Module._lacebloom_bench_programs_ms());
+    console.log(`SDL's GL programs made before the first timed frame (so that neither the game nor the bare ` +
+                `drawings pays for one in a frame): ${programsMs.toFixed(1)} ms`);
     const worker = JSON.parse(await page.evaluate(() => UTF8ToString(Module._lacebloom_picture_worker_counts())));
     console.log(`picture worker: ${worker.running ? 'running' : 'not running'}; offered ${worker.offered}, ` +
                 `answered in time ${worker.delivered}, late ${worker.late}, refused ${worker.refused}; ` +

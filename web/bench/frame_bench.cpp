@@ -7,7 +7,9 @@
 // Per screen: frames timed, mean, median and 95th percentile of the engine's ms per frame (update,
 // draw, present, and the wait for the GPU: one pixel read back), mean ms of the naive and of the
 // optimised bare drawing (also waited for), mean ms a bare frame spends uploading pictures drawn
-// for the first time and making the careful drawing's scaled copies, mean quads a frame.
+// for the first time and making the careful drawing's scaled copies, mean quads a frame. Each
+// of the three drawings of a frame starts on an idle GPU, and SDL's GL programs are all made
+// before the first (makeGlProgramsBeforehand), so that none pays for what another left.
 // Pictures are decoded by the picture worker ahead of the frame that first draws them, or by that
 // frame on the page's one thread when the worker's answer has not come (or with
 // ?picture-worker=0); the bare drawings are not charged with that (they draw the game's decoded
@@ -42,6 +44,34 @@ void waitForGpu(SDL_Renderer* sdl) {
     SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
 }
 
+// SDL's GL renderer makes the GL program for a kind of draw (a fill, a copy from a texture of
+// one pixel format) the first time it is used, and software WebGL compiles it then: 12-16 ms a
+// program, which the bare drawings, replayed on the same renderer, would never pay. Each kind
+// the game draws is drawn once (invisibly) before anything is timed, so neither side pays in a
+// frame. Returns the ms it took.
+double makeGlProgramsBeforehand(SDL_Renderer* sdl) {
+    const double t0 = emscripten_get_now();
+    const SDL_Color clear{0, 0, 0, 0};
+    SDL_Vertex triangle[3] = {{{0, 0}, clear, {0, 0}}, {{1, 0}, clear, {1, 0}}, {{0, 1}, clear, {0, 1}}};
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl, nullptr, triangle, 3, nullptr, 0);
+    // The game's pictures go up as RGBA bytes; what it converts goes up as ARGB8888.
+    for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888)}) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (!t) continue;
+        const uint32_t pixel = 0;
+        SDL_UpdateTexture(t, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(sdl, t, triangle, 3, nullptr, 0);
+        waitForGpu(sdl);
+        SDL_DestroyTexture(t);
+    }
+    waitForGpu(sdl);
+    return emscripten_get_now() - t0;
+}
+
+double gProgramsMs = -1;
+
 struct ScreenCost {
     std::vector<double> engine;
     double naive = 0, optimised = 0;
@@ -72,6 +102,7 @@ void timedFrame(lb::Display& display) {
         gOptimised.reset(new bench::OptimisedReplay(
             sdl, static_cast<lb::detail::SdlRenderer&>(display.getRenderer()).targetCopies()));
         recordedFor = sdl;
+        gProgramsMs = makeGlProgramsBeforehand(sdl);
     }
     std::string screen = hostkit::Autoplay::currentScreen();
     if (screen.empty()) screen = "between screens";
@@ -82,6 +113,11 @@ void timedFrame(lb::Display& display) {
     lb::FrameTimers::take();
     gRecorder->clear();
     director.setRenderer(gRecorder.get());
+    // The page shows a frame once the task that drew it is over, so the GPU's work of showing the
+    // last one (0.4-0.6 ms of software WebGL at 780 x 1688) would fall on whatever draws first in
+    // this one: the game's frame, never the bare drawings, which are never shown. It is waited
+    // out first, so each drawing starts on an idle GPU.
+    waitForGpu(sdl);
     const double t0 = emscripten_get_now();
     lb::entry::render();
     display.present();
@@ -145,5 +181,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lacebloom_bench_results() {
     json += "]";
     return json.c_str();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE double lacebloom_bench_programs_ms() { return gProgramsMs; }
 
 int main() { return web::runWebApp(timedFrame); }
