@@ -191,10 +191,11 @@ TEST_F(ResourceSurveyTest, TheFolderOfAFileAskedForIsSurveyedNext) {
     bool seen = false;
     for (int i = 0; i < 2000000 && !(seen = ResourceSurvey::find(last)); ++i) std::this_thread::yield();
     ASSERT_TRUE(seen);
-    int before = 0;
-    for (int i = 0; i + 1 < kFolders; ++i) before += ResourceSurvey::find(fileIn(i));
-    EXPECT_LT(before, kFolders / 2) << "the folder asked about waited for its turn";
     ResourceSurvey::waitForTesting();
+    // (Its turn, not what is found by now: the survey goes on while the test looks.)
+    const long turn = ResourceSurvey::turnForTesting(root + "Images/f" + std::to_string(1000 + kFolders - 1));
+    EXPECT_GE(turn, 0);
+    EXPECT_LT(turn, kFolders / 2) << "the folder asked about waited for its turn";
     for (int i : {0, kFolders / 2, kFolders - 2}) EXPECT_TRUE(ResourceSurvey::find(fileIn(i))) << i;
 }
 

@@ -72,6 +72,8 @@ struct State {
     std::unordered_set<std::string> forgotten;  // written by the game: never answered again
     // Folders of files asked for before the survey reached them: surveyed next.
     std::vector<std::string> wanted;
+    // In which turn each folder of the survey was surveyed (0 first): for tests.
+    std::unordered_map<std::string, size_t> turns;
 };
 
 // Lives as long as the process: a survey may still be running while it ends.
@@ -102,6 +104,9 @@ protected:
             auto [folder, depth] = std::move(plan_->folders[at]);
             plan_->folders.erase(plan_->folders.begin() + static_cast<std::ptrdiff_t>(at));
             if (!survey(folder, depth)) plan_->folders.clear();
+            State& s = state();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (s.job.get() == this) s.turns.emplace(folder, s.turns.size());
         }
         if (!plan_->folders.empty()) next = std::make_shared<SurveyPart>(plan_);
         State& s = state();
@@ -202,6 +207,7 @@ void ResourceSurvey::surveyFolder(const std::string& folder) {
         s.folder = folder;
         s.files.clear();
         s.wanted.clear();
+        s.turns.clear();
         auto plan = std::make_shared<SurveyPlan>();
         plan->folders.emplace_back(folder, 0);
         job = s.job = std::make_shared<SurveyPart>(std::move(plan));
@@ -249,6 +255,12 @@ void ResourceSurvey::waitForTesting() {
         WorkerPool::finish(job);
         // Done: the next part (if any) is in line by now.
     }
+}
+
+long ResourceSurvey::turnForTesting(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().turns.find(folder);
+    return it == state().turns.end() ? -1 : static_cast<long>(it->second);
 }
 
 bool ResourceSurvey::surveyingForTesting() {

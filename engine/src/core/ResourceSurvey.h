@@ -39,6 +39,8 @@ public:
     static void waitForTesting();
     // Tests: whether a survey is still under way.
     static bool surveyingForTesting();
+    // Tests: how many folders the current survey had surveyed before this one (-1: not yet).
+    static long turnForTesting(const std::string& folder);
 };
 
 // The start of a picture file, enough for its size (the whole file when the size comes later,
