@@ -122,6 +122,31 @@ INSTANTIATE_TEST_SUITE_P(
         LookAheadCase{"small_left_to_the_frame", 20, 20, 2, 255, false}),
     [](const ::testing::TestParamInfo<LookAheadCase>& info) { return std::string(info.param.name); });
 
+// The copy made ahead holds only what the screen showed of a picture cut at its sides; once the
+// picture moves to show more of itself, the frames show what a picture never looked ahead for
+// shows there.
+TEST_F(LookAhead, APictureCutAtTheSidesThatMovesShowsAllOfItself) {
+    const std::string path = paletteRamp("moving.png", 96, 128, 255, true);
+    lb::Sprite* sprite = startWith(path, 1.875f * 1.25f);
+    ASSERT_TRUE(sprite);
+    drawFrame();
+    sprite->setPosition(width_ / 2 + 40, height_ / 2 - 10);
+    for (int i = 0; i < 3; ++i) drawFrame();
+    const std::vector<uint8_t> moved = pixels_;
+
+    lb::Sprite* plain = lb::Sprite::create(paletteRamp("moving-again.png", 96, 128, 255, false));
+    ASSERT_NE(plain, nullptr);
+    plain->setPosition(width_ / 2 + 40, height_ / 2 - 10);
+    plain->setScale(1.875f * 1.25f);
+    scene_->removeAllChildren();
+    scene_->addChild(plain);
+    for (int i = 0; i < 3; ++i) drawFrame();
+    ASSERT_EQ(moved.size(), pixels_.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < moved.size(); ++i) differ += moved[i] != pixels_[i];
+    EXPECT_EQ(differ, 0u);
+}
+
 // A picture whose file turns out damaged draws nothing, and the log names it, as any picture
 // that cannot be decoded.
 TEST_F(LookAhead, ADamagedPictureDrawsNothingAndIsLogged) {

@@ -272,15 +272,34 @@ void SdlRenderer::dropStalePrescaled() {
     }
 }
 
-SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, int w, int h,
-                                    int flip) {
+SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, const SDL_Rect& at, int flip,
+                                    SDL_Rect& drawAt) {
+    const int w = at.w, h = at.h;
+    drawAt = at;
     for (Prescaled& p : prescaled_) {
         if (p.owner.get() != owner || !current(p) || p.w != w || p.h != h || p.flip != flip ||
             !SDL_RectEquals(&p.src, &src))
             continue;
         const bool seenBefore = p.lastFrame < frame_;
         p.lastFrame = frame_;
-        if (p.scaled || !seenBefore) return p.scaled;
+        if (p.scaled) {
+            // A copy of a part: enough while what shows of the quad stays inside it.
+            const SDL_Rect target{0, 0, width_, height_};
+            SDL_Rect shows{0, 0, 0, 0};
+            const SDL_Rect held{at.x + p.part.x, at.y + p.part.y, p.part.w, p.part.h};
+            SDL_Rect inside{0, 0, 0, 0};
+            if (!SDL_IntersectRect(&at, &target, &shows) ||
+                (SDL_IntersectRect(&shows, &held, &inside) && SDL_RectEquals(&inside, &shows))) {
+                drawAt = held;
+                return p.scaled;
+            }
+            // The quad has moved to show more of the picture: a whole copy is made now.
+            SDL_DestroyTexture(p.scaled);
+            p.scaled = nullptr;
+            p.part = SDL_Rect{0, 0, w, h};
+        } else if (!seenBefore) {
+            return nullptr;
+        }
         // Asked for in two frames: worth scaling once (a size that changes every frame, as
         // in a zoom, never gets here).
         SDL_Texture* texture = owner->getSDLTexture();
@@ -318,6 +337,7 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, int w
             other.scaled = nullptr;
         }
         p.scaled = scaled;
+        p.part = SDL_Rect{0, 0, w, h};
         // Drawn from the copy from now on: the picture's own pixels can go.
         owner->releasePixelsForCopies();
         return scaled;
@@ -329,6 +349,7 @@ SDL_Texture* SdlRenderer::prescaled(Texture2D* owner, const SDL_Rect& src, int w
     candidate.w = w;
     candidate.h = h;
     candidate.flip = flip;
+    candidate.part = SDL_Rect{0, 0, w, h};
     candidate.lastFrame = frame_;
     prescaled_.push_back(candidate);
     return nullptr;
@@ -351,8 +372,16 @@ void SdlRenderer::lookAhead(Texture2D* owner, const Vertex* v) {
         return;
     for (const Prescaled& p : prescaled_)
         if (p.owner.get() == owner) return;
-    SDL_Texture* scaled =
-        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, quad.at.w, quad.at.h);
+    // Where the workers scale by bands, only the part that shows is made (a background wider
+    // than a tall phone shows three quarters of itself).
+    SDL_Rect part{0, 0, quad.at.w, quad.at.h};
+    if (PictureDecoding::shareable()) {
+        const SDL_Rect target{0, 0, width_, height_};
+        SDL_Rect shows{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&quad.at, &target, &shows)) return;
+        part = SDL_Rect{shows.x - quad.at.x, shows.y - quad.at.y, shows.w, shows.h};
+    }
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     if (!scaled) return;
     void* pixels = nullptr;
     int pitch = 0;
@@ -373,8 +402,9 @@ void SdlRenderer::lookAhead(Texture2D* owner, const Vertex* v) {
     p.w = quad.at.w;
     p.h = quad.at.h;
     p.scaled = scaled;
+    p.part = part;
     p.lastFrame = frame_ + 1;
-    p.coming = PictureDecoding::scale(std::move(decoding), quad.src, pixels, pitch, quad.at.w, quad.at.h);
+    p.coming = PictureDecoding::scale(std::move(decoding), quad.src, pixels, pitch, quad.at.w, quad.at.h, part);
     prescaled_.push_back(std::move(p));
     ++coming_;
 }
@@ -386,6 +416,7 @@ void SdlRenderer::settle(Prescaled& p, bool sdlAlive) {
     --coming_;
     {
         const auto start = std::chrono::steady_clock::now();
+        copy->helpWhileWaiting();
         const auto how = WorkerPool::finish(copy);
         FrameTimers::add(how == WorkerPool::Finished::AlreadyDone ? "scaled copy ready" : "scaled copy waited for",
                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -547,18 +578,19 @@ bool SdlRenderer::drawAxisAlignedQuad(Texture2D* owner, const Vertex* v, BlendMo
     const SDL_BlendMode mode = opaque(owner, blend, c.a) ? SDL_BLENDMODE_NONE : toSdlBlend(blend);
     if (software_ && at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h || flip != SDL_FLIP_NONE)) {
         // Scaled (or mirrored) the same way frame after frame: copied 1:1 from a copy made once.
-        if (SDL_Texture* scaled = prescaled(owner, src, at.w, at.h, flip)) {
+        SDL_Rect drawAt{0, 0, 0, 0};
+        if (SDL_Texture* scaled = prescaled(owner, src, at, flip, drawAt)) {
             coverOrClear(at, mode);
             if (batching_) {
-                const SDL_FRect to{static_cast<float>(at.x), static_cast<float>(at.y),
-                                   static_cast<float>(at.w), static_cast<float>(at.h)};
+                const SDL_FRect to{static_cast<float>(drawAt.x), static_cast<float>(drawAt.y),
+                                   static_cast<float>(drawAt.w), static_cast<float>(drawAt.h)};
                 holdRect(scaled, mode, to, c, 0, 0, 1, 1);
                 return true;
             }
             SDL_SetTextureBlendMode(scaled, mode);
             SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(scaled, c.a);
-            SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+            SDL_RenderCopy(renderer_, scaled, nullptr, &drawAt);
             ++drawCalls_;
             return true;
         }

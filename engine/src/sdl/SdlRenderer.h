@@ -81,6 +81,9 @@ private:
         int w = 0, h = 0;
         int flip = SDL_FLIP_NONE;
         SDL_Texture* scaled = nullptr;  // null while only a candidate
+        // What of the w x h copy `scaled` holds: all of it, or (a copy made ahead of the first
+        // frame) the part of it that the target showed then.
+        SDL_Rect part{0, 0, 0, 0};
         unsigned long lastFrame = 0;
         // Being made by a worker into `scaled` (locked until then).
         std::shared_ptr<PictureDecoding::ScaledCopy> coming;
@@ -133,7 +136,9 @@ private:
     void settle(Prescaled& p, bool sdlAlive);
     // Every copy being made of the picture (null: of any).
     void settleComing(Texture2D* owner);
-    SDL_Texture* prescaled(Texture2D* owner, const SDL_Rect& src, int w, int h, int flip);
+    // The copy of the picture's src scaled to the quad's size, if there is one (and where to copy
+    // it: drawAt, which differs from `at` for a copy of the part of it that shows).
+    SDL_Texture* prescaled(Texture2D* owner, const SDL_Rect& src, const SDL_Rect& at, int flip, SDL_Rect& drawAt);
     static bool opaque(Texture2D* owner, BlendMode blend, uint8_t alpha);
     SDL_Rect view() const;
     bool shows(const Vertex* v, int n, BlendMode blend, const SDL_Rect& in) const;

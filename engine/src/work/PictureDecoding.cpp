@@ -1,5 +1,6 @@
 #include "work/PictureDecoding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "engine/FileWriter.h"
 #include "engine/FrameTimers.h"
+#include "media/LinearStretch.h"
 #include "work/PictureHandOff.h"
 #include "work/WorkerPool.h"
 
@@ -117,7 +119,8 @@ SDL_Surface* PictureDecoding::take(const Ticket& job, std::string& why, std::opt
 void PictureDecoding::abandon(Ticket job) { WorkerPool::abandon(std::move(job)); }
 
 std::shared_ptr<PictureDecoding::ScaledCopy> PictureDecoding::scale(Ticket ticket, const SDL_Rect& src, void* into,
-                                                                     int pitch, int width, int height) {
+                                                                     int pitch, int width, int height,
+                                                                     const SDL_Rect& part) {
     auto copy = std::make_shared<ScaledCopy>();
     copy->decoding_ = std::move(ticket);
     copy->src_ = src;
@@ -125,11 +128,92 @@ std::shared_ptr<PictureDecoding::ScaledCopy> PictureDecoding::scale(Ticket ticke
     copy->pitch_ = pitch;
     copy->width_ = width;
     copy->height_ = height;
+    copy->part_ = part;
     WorkerPool::submit(copy, WorkerPool::Lane::Ahead);
     return copy;
 }
 
+// The rows of one scaled copy, taken a band at a time by whoever is free.
+struct PictureDecoding::ScaledCopy::Bands {
+    // Bands of about this many pixels: small enough to share out evenly, large enough that
+    // taking one costs nothing.
+    static constexpr long kPixelsABand = 128 * 1024;
+
+    explicit Bands(const LinearStretch& s)
+        : stretch(s),
+          count(int(std::max<long>(1, std::min<long>(s.height(), long(s.width()) * s.height() / kPixelsABand)))),
+          left(count) {}
+
+    // Takes bands until none is left.
+    void work() {
+        for (int b; (b = next.fetch_add(1)) < count;) {
+            stretch.rows(int(long(stretch.height()) * b / count), int(long(stretch.height()) * (b + 1) / count));
+            if (left.fetch_sub(1) == 1) {
+                std::lock_guard<std::mutex> lock(mutex);
+                allDone.notify_all();
+            }
+        }
+    }
+    void waitForAll() {
+        std::unique_lock<std::mutex> lock(mutex);
+        allDone.wait(lock, [this] { return left.load() == 0; });
+    }
+
+    const LinearStretch stretch;
+    const int count;
+    std::atomic<int> next{0};
+    std::atomic<int> left;
+    std::mutex mutex;
+    std::condition_variable allDone;
+};
+
+namespace {
+
+// Workers called in to share a large copy: the pool has three threads at most, the copy's own
+// among them.
+constexpr int kHelpers = 2;
+
+// A worker called in to take bands of a copy (none left by the time it starts: it does nothing).
+class BandHelper : public WorkerTask {
+public:
+    explicit BandHelper(std::shared_ptr<PictureDecoding::ScaledCopy::Bands> bands) : bands_(std::move(bands)) {}
+
+protected:
+    void run() override { bands_->work(); }
+
+private:
+    std::shared_ptr<PictureDecoding::ScaledCopy::Bands> bands_;
+};
+
+}  // namespace
+
+bool PictureDecoding::shareable() { return LinearStretch::matchesSdl(); }
+
+void PictureDecoding::ScaledCopy::share(std::shared_ptr<Bands> bands) {
+    std::lock_guard<std::mutex> lock(sharing_);
+    bands_ = std::move(bands);
+    settled_ = true;
+    shared_.notify_all();
+}
+
+void PictureDecoding::ScaledCopy::helpWhileWaiting() {
+    if (!begun_.load()) return;
+    std::shared_ptr<Bands> bands;
+    {
+        std::unique_lock<std::mutex> lock(sharing_);
+        shared_.wait(lock, [this] { return settled_; });
+        bands = bands_;
+    }
+    if (bands) bands->work();
+}
+
 void PictureDecoding::ScaledCopy::run() {
+    begun_ = true;
+    // Whatever happens, the main thread does not wait for bands that will not come.
+    struct Settle {
+        ScaledCopy* copy;
+        ~Settle() { copy->share(nullptr); }
+    } settle{this};
     Ticket job = std::move(decoding_);
     decoding_.reset();
     if (!job || job->taken || !into_) {
@@ -185,6 +269,24 @@ void PictureDecoding::ScaledCopy::run() {
     // (Found out already where it was decoded, for pictures decoded here.)
     opaque = job->opaque ? *job->opaque
                          : allOpaque(static_cast<const uint8_t*>(argb->pixels), argb->pitch, w, h, SDL_PIXELFORMAT_ARGB8888);
+    const LinearStretch stretch(argb->pixels, argb->pitch, src_, width_, height_, part_, into_, pitch_);
+    if (stretch.valid() && LinearStretch::matchesSdl()) {
+        auto bands = std::make_shared<Bands>(stretch);
+        if (bands->count > 1 && WorkerPool::hasThreads()) {
+            share(bands);
+            for (int i = 1; i < std::min(bands->count, kHelpers + 1); ++i)
+                WorkerPool::submit(std::make_shared<BandHelper>(bands), WorkerPool::Lane::Ahead);
+        }
+        bands->work();
+        bands->waitForAll();
+        made = true;
+        return;
+    }
+    // SDL's own, which makes all of it.
+    if (part_.x != 0 || part_.y != 0 || part_.w != width_ || part_.h != height_) {
+        why = "cannot scale a part of the picture alone here";
+        return;
+    }
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> to(
         SDL_CreateRGBSurfaceWithFormatFrom(into_, width_, height_, 32, pitch_, SDL_PIXELFORMAT_ARGB8888),
         SDL_FreeSurface);

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,21 +28,40 @@ public:
     // A picture's part scaled smoothly to another size, as SDL's software renderer scales a
     // copy (SDL_SoftStretchLinear on its ARGB8888 pixels), by a worker once the picture is
     // decoded. Its results are the main thread's to read after WorkerPool::finish().
+    //
+    // A large copy's rows are shared out in bands: other workers are called in, and the main
+    // thread, waiting for the copy, can take bands too (helpWhileWaiting).
     class ScaledCopy : public WorkerTask {
     public:
         bool made = false;    // the pixels are in place
         bool opaque = false;  // every pixel of the whole picture is fully opaque
         std::string why;      // why not, when not made
 
+        // Main thread, about to wait for the copy (WorkerPool::finish): once a worker has begun
+        // it, scales bands of it here until none is left. Returns at once otherwise (the copy
+        // not begun is then made by finish()).
+        void helpWhileWaiting();
+
+        struct Bands;  // (the copy's own)
+
     protected:
         void run() override;
 
     private:
+        void share(std::shared_ptr<Bands> bands);
+
         friend class PictureDecoding;
         Ticket decoding_;
         SDL_Rect src_{0, 0, 0, 0};
         void* into_ = nullptr;
         int pitch_ = 0, width_ = 0, height_ = 0;
+        SDL_Rect part_{0, 0, 0, 0};
+
+        std::atomic<bool> begun_{false};
+        std::mutex sharing_;
+        std::condition_variable shared_;
+        bool settled_ = false;          // bands to take, or none to come
+        std::shared_ptr<Bands> bands_;  // the bands, once the picture is decoded
     };
 
     // Main thread. The file (a resolved path) is read by the decoder; a picture with a palette
@@ -63,10 +85,13 @@ public:
     // Main thread: frees the surface on a worker (at once where there are none).
     static void letGo(SDL_Surface* surface);
     // Main thread: the ticket's picture, once decoded, has its `src` part scaled to width x
-    // height ARGB8888 pixels written at `into` (rows `pitch` bytes apart) on a worker. The ticket
-    // is used up. `into` must stay valid until the copy is finished (WorkerPool::finish).
+    // height ARGB8888 pixels on a worker, of which the `part` rectangle is written at `into`
+    // (rows `pitch` bytes apart). A part short of the whole only where shareable() says. The
+    // ticket is used up. `into` must stay valid until the copy is finished (WorkerPool::finish).
     static std::shared_ptr<ScaledCopy> scale(Ticket ticket, const SDL_Rect& src, void* into, int pitch,
-                                             int width, int height);
+                                             int width, int height, const SDL_Rect& part);
+    // Whether copies are scaled here by bands, so that a part of one can be made alone.
+    static bool shareable();
 };
 
 // Whether every pixel of width x height 32-bit pixels of the format (rows `pitch` bytes apart)
