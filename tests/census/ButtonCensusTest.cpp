@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -110,12 +111,17 @@ void settle(double limit = 12) {
 // The host's start-up on a device of this size: paths, the stored settings of earlier visits,
 // then the drawing surface. Nothing is drawn (the scene graph is all the census reads) and
 // every frame advances the clock by 1/60 s.
+// (The writable folder: the child's own, which its parent removes once it has ended.)
+std::string gChildFolder;
+
 void startUp(int width, int height, const Device& device) {
     setenv("LACEBLOOM_FIXED_DT", "0.0166666667", 1);
     setenv("LACEBLOOM_SERVER_URL", "http://127.0.0.1:9", 1);
-    char folder[] = "/tmp/lacebloom-census-XXXXXX";
-    const char* made = mkdtemp(folder);
-    lb::entry::setPaths(LACEBLOOM_RESOURCE_ROOT, std::string(made ? made : "/tmp") + "/");
+    if (gChildFolder.empty()) {
+        char folder[] = "/tmp/lacebloom-census-XXXXXX";
+        gChildFolder = mkdtemp(folder) ? folder : "/tmp";
+    }
+    lb::entry::setPaths(LACEBLOOM_RESOURCE_ROOT, gChildFolder + "/");
     lb::setMessageBoxHandler(nullptr);
     lb::SettingsStore& store = lb::SettingsStore::shared();
     if (device.privacyAccepted) {
@@ -615,7 +621,7 @@ Expectation expectationFor(Node* item) {
 // its answer and its log go to files.
 struct Child {
     pid_t pid = -1;
-    std::string answerFile, logFile;
+    std::string answerFile, logFile, folder;
 };
 
 std::string readFile(const std::string& path) {
@@ -629,12 +635,15 @@ Child startChild(const std::function<std::string()>& work, int seconds = 300) {
     Child child;
     char answer[] = "/tmp/lacebloom-census-answer-XXXXXX", log[] = "/tmp/lacebloom-census-log-XXXXXX";
     const int answerFd = mkstemp(answer), logFd = mkstemp(log);
+    char folder[] = "/tmp/lacebloom-census-XXXXXX";
     child.answerFile = answer;
     child.logFile = log;
+    child.folder = mkdtemp(folder) ? folder : "";
     std::fflush(stdout);
     std::fflush(stderr);
     child.pid = fork();
     if (child.pid == 0) {
+        gChildFolder = child.folder;
         dup2(logFd, 1);
         dup2(logFd, 2);
         alarm(static_cast<unsigned>(seconds));
@@ -675,6 +684,8 @@ std::string finishChild(Child& child, int status) {
     }
     unlink(child.answerFile.c_str());
     unlink(child.logFile.c_str());
+    std::error_code ignored;
+    if (!child.folder.empty()) std::filesystem::remove_all(child.folder, ignored);
     return out;
 }
 

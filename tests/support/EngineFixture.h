@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,34 @@
 
 namespace lbtest {
 
-// Makes a fresh temporary folder and returns its path (with a trailing '/').
+// The temporary folders this test program made, removed with all they hold once its tests have
+// run (the writes still on their way done first).
+class TempFolders : public ::testing::Environment {
+public:
+    void add(std::string path) { paths_.push_back(std::move(path)); }
+    void TearDown() override {
+        lb::FileWriter::flush();
+        std::error_code ignored;
+        for (const std::string& path : paths_) std::filesystem::remove_all(path, ignored);
+        paths_.clear();
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+inline TempFolders* const gTempFolders =
+    static_cast<TempFolders*>(::testing::AddGlobalTestEnvironment(new TempFolders()));
+
+// Makes a fresh temporary folder and returns its path (with a trailing '/'). It goes when the
+// program's tests are over.
 inline std::string makeTempDir(const char* tag = "lbtest") {
     std::string templ = std::string("/tmp/") + tag + "-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     char* dir = mkdtemp(buf.data());
-    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+    if (!dir) return std::string("/tmp/");
+    gTempFolders->add(dir);
+    return std::string(dir) + "/";
 }
 
 // A headless engine for one test: a window of the given size in points, a fresh writable

@@ -58,7 +58,8 @@ public:
     };
 
     // Main thread; also a job in order, for its own next part (which then runs after the work
-    // in order handed in meanwhile).
+    // in order handed in meanwhile), and a task calling in help with its own work (a scaled
+    // copy's bands).
     static void submit(std::shared_ptr<WorkerTask> task, Lane lane);
     static void submit(std::function<void()> work, Lane lane);
     enum class Finished { AlreadyDone, DoneHere, Waited };
