@@ -40,37 +40,18 @@ struct Case {
 TEST(LinearStretch, BandsMakeWhatSdlMakesOfTheWhole) {
     ASSERT_TRUE(LinearStretch::matchesSdl())
         << "this machine's SDL scales otherwise; the engine uses SDL's there";
+    // clang-format off
     const Case cases[] = {
-        {"a portrait background filling a tall phone",
-         768,
-         1024,
-         {0, 0, 768, 1024},
-         1440,
-         1920,
-         {},
-         7},
-        {"the part of it a 1080 x 1920 screen shows",
-         768,
-         1024,
-         {0, 0, 768, 1024},
-         1440,
-         1920,
-         {180, 0, 1080, 1920},
-         16},
+        {"a portrait background filling a tall phone", 768, 1024, {0, 0, 768, 1024}, 1440, 1920, {}, 7},
+        {"the part of it a 1080 x 1920 screen shows", 768, 1024, {0, 0, 768, 1024}, 1440, 1920, {180, 0, 1080, 1920}, 16},
         {"the same at 540 x 960", 768, 1024, {0, 0, 768, 1024}, 720, 960, {90, 0, 540, 960}, 16},
         {"shrunk to under half", 301, 207, {0, 0, 301, 207}, 97, 61, {}, 3},
-        {"a part of a sheet, enlarged, its corners cut",
-         200,
-         150,
-         {17, 9, 120, 100},
-         333,
-         251,
-         {1, 250, 331, 1},
-         1},
+        {"a part of a sheet, enlarged, its corners cut", 200, 150, {17, 9, 120, 100}, 333, 251, {1, 250, 331, 1}, 1},
         {"two pixels wide and high", 2, 2, {0, 0, 2, 2}, 9, 13, {}, 13},
         {"one pixel more", 640, 480, {0, 0, 640, 480}, 641, 481, {0, 7, 641, 470}, 2},
         {"one band", 50, 40, {0, 0, 50, 40}, 75, 60, {}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const SDL_Rect part = c.part.w > 0 ? c.part : SDL_Rect{0, 0, c.toW, c.toH};

@@ -63,6 +63,25 @@ protected:
         scene_ = scene;
         return sprite;
     }
+
+    // How many bytes of `frame` differ from the steady frame of the picture at `path` (one not
+    // looked ahead for) put in the running scene alone, centred on (x, y) at the given scale.
+    size_t differsFromSteadyFrame(const std::vector<uint8_t>& frame, const std::string& path, float x, float y,
+                                  float scale) {
+        lb::Sprite* plain = lb::Sprite::create(path);
+        EXPECT_NE(plain, nullptr);
+        if (!plain) return frame.size();
+        plain->setPosition(x, y);
+        plain->setScale(scale);
+        scene_->removeAllChildren();
+        scene_->addChild(plain);
+        for (int i = 0; i < 3; ++i) drawFrame();
+        EXPECT_EQ(frame.size(), pixels_.size());
+        if (frame.size() != pixels_.size()) return frame.size();
+        size_t differ = 0;
+        for (size_t i = 0; i < frame.size(); ++i) differ += frame[i] != pixels_[i];
+        return differ;
+    }
 };
 
 struct LookAheadCase {
@@ -96,17 +115,7 @@ TEST_P(LookAheadFrames, FirstFrameIsTheSteadyFrame) {
     // picture is kept), into a scene already running: no looking ahead.
     const std::string again = c.palette ? paletteRamp(std::string(c.name) + "-again.png", c.w, c.h, c.alpha, false)
                                         : ramp(std::string(c.name) + "-again.png", c.w, c.h, c.alpha);
-    lb::Sprite* plain = lb::Sprite::create(again);
-    ASSERT_NE(plain, nullptr);
-    plain->setPosition(width_ / 2, height_ / 2);
-    plain->setScale(c.scale);
-    scene_->removeAllChildren();
-    scene_->addChild(plain);
-    for (int i = 0; i < 3; ++i) drawFrame();
-    ASSERT_EQ(first.size(), pixels_.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < first.size(); ++i) differ += first[i] != pixels_[i];
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(differsFromSteadyFrame(first, again, width_ / 2, height_ / 2, c.scale), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,18 +142,9 @@ TEST_F(LookAhead, APictureCutAtTheSidesThatMovesShowsAllOfItself) {
     sprite->setPosition(width_ / 2 + 40, height_ / 2 - 10);
     for (int i = 0; i < 3; ++i) drawFrame();
     const std::vector<uint8_t> moved = pixels_;
-
-    lb::Sprite* plain = lb::Sprite::create(paletteRamp("moving-again.png", 96, 128, 255, false));
-    ASSERT_NE(plain, nullptr);
-    plain->setPosition(width_ / 2 + 40, height_ / 2 - 10);
-    plain->setScale(1.875f * 1.25f);
-    scene_->removeAllChildren();
-    scene_->addChild(plain);
-    for (int i = 0; i < 3; ++i) drawFrame();
-    ASSERT_EQ(moved.size(), pixels_.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < moved.size(); ++i) differ += moved[i] != pixels_[i];
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(differsFromSteadyFrame(moved, paletteRamp("moving-again.png", 96, 128, 255, false), width_ / 2 + 40,
+                                     height_ / 2 - 10, 1.875f * 1.25f),
+              0u);
 }
 
 // A picture whose file turns out damaged draws nothing, and the log names it, as any picture
