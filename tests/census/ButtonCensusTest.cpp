@@ -108,12 +108,12 @@ void settle(double limit = 12) {
     frames(0.1);
 }
 
+// The writable folder of a child process: its own, which its parent removes once it has ended.
+std::string gChildFolder;
+
 // The host's start-up on a device of this size: paths, the stored settings of earlier visits,
 // then the drawing surface. Nothing is drawn (the scene graph is all the census reads) and
 // every frame advances the clock by 1/60 s.
-// (The writable folder: the child's own, which its parent removes once it has ended.)
-std::string gChildFolder;
-
 void startUp(int width, int height, const Device& device) {
     setenv("LACEBLOOM_FIXED_DT", "0.0166666667", 1);
     setenv("LACEBLOOM_SERVER_URL", "http://127.0.0.1:9", 1);

@@ -60,7 +60,7 @@ public:
         std::atomic<bool> begun_{false};
         std::mutex sharing_;
         std::condition_variable shared_;
-        bool settled_ = false;          // bands to take, or none to come
+        bool settled_ = false;          // set once there are bands to take, or none will come
         std::shared_ptr<Bands> bands_;  // the bands, once the picture is decoded
     };
 
