@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "media/LinearStretch.h"
 #include "work/LargeFrees.h"
+#include "work/WorkerPool.h"
 
 namespace lb::detail {
 
@@ -34,6 +36,14 @@ void setCurrentSdlRenderer(SDL_Renderer* renderer) {
     gRetireSlowly = known && !gSoftware;
     gRenderer = renderer;
     ++gGeneration;
+    // The software renderer's first frame may want a picture scaled by bands, which asks once
+    // whether this SDL scales as the engine does (a fifth of a millisecond): asked here, on a
+    // worker, while the launch goes on.
+    static bool asked = false;
+    if (gSoftware && !asked && WorkerPool::hasThreads()) {
+        asked = true;
+        WorkerPool::submit([] { LinearStretch::matchesSdl(); }, WorkerPool::Lane::Ahead);
+    }
 }
 
 uint32_t decodedPictureFormat() { return gSoftware ? kTextureFormat : uint32_t(SDL_PIXELFORMAT_RGBA32); }
