@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookAheadCase{"translucent_enlarged", 80, 100, 2.5f, 128, true},
         LookAheadCase{"palette_enlarged_past_the_sides", 96, 128, 1.875f * 1.25f, 255, true, true},
         LookAheadCase{"palette_translucent_shrunk", 240, 360, 0.9375f, 128, true, true},
+        // One row high (a gradient stretched across): scaled as SDL scales it, whole.
+        LookAheadCase{"one_row_high_past_the_sides", 96, 1, 9, 255, true},
         // A small picture (a spinner) is left to the frame: it may be turned by then.
         LookAheadCase{"small_left_to_the_frame", 20, 20, 2, 255, false}),
     [](const ::testing::TestParamInfo<LookAheadCase>& info) { return std::string(info.param.name); });

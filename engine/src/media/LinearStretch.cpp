@@ -142,6 +142,10 @@ void LinearStretch::rows(int begin, int end) const {
     }
 }
 
+bool LinearStretch::takes(const SDL_Rect& from, int width, int height) {
+    return axisOf(from.w, width).valid && axisOf(from.h, height).valid;
+}
+
 bool LinearStretch::matchesSdl() {
     static const bool same = [] {
         struct Case {

@@ -34,6 +34,8 @@ public:
 
     // Whether SDL_SoftStretchLinear gives exactly these pixels here (asked once; then known).
     static bool matchesSdl();
+    // Whether `from` scaled to width x height is a size this scaling takes (see above).
+    static bool takes(const SDL_Rect& from, int width, int height);
 
 private:
     struct Column {

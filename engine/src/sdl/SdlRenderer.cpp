@@ -375,7 +375,7 @@ void SdlRenderer::lookAhead(Texture2D* owner, const Vertex* v) {
     // Where the workers scale by bands, only the part that shows is made (a background wider
     // than a tall phone shows three quarters of itself).
     SDL_Rect part{0, 0, quad.at.w, quad.at.h};
-    if (PictureDecoding::shareable()) {
+    if (PictureDecoding::shareable(quad.src, quad.at.w, quad.at.h)) {
         const SDL_Rect target{0, 0, width_, height_};
         SDL_Rect shows{0, 0, 0, 0};
         if (!SDL_IntersectRect(&quad.at, &target, &shows)) return;

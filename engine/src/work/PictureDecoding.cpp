@@ -187,7 +187,9 @@ private:
 
 }  // namespace
 
-bool PictureDecoding::shareable() { return LinearStretch::matchesSdl(); }
+bool PictureDecoding::shareable(const SDL_Rect& src, int width, int height) {
+    return LinearStretch::takes(src, width, height) && LinearStretch::matchesSdl();
+}
 
 void PictureDecoding::ScaledCopy::share(std::shared_ptr<Bands> bands) {
     std::lock_guard<std::mutex> lock(sharing_);

@@ -90,8 +90,9 @@ public:
     // ticket is used up. `into` must stay valid until the copy is finished (WorkerPool::finish).
     static std::shared_ptr<ScaledCopy> scale(Ticket ticket, const SDL_Rect& src, void* into, int pitch,
                                              int width, int height, const SDL_Rect& part);
-    // Whether copies are scaled here by bands, so that a part of one can be made alone.
-    static bool shareable();
+    // Whether a copy of `src` at width x height is scaled here by bands, so that a part of it
+    // can be made alone.
+    static bool shareable(const SDL_Rect& src, int width, int height);
 };
 
 // Whether every pixel of width x height 32-bit pixels of the format (rows `pitch` bytes apart)
