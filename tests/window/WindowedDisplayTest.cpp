@@ -183,10 +183,10 @@ TEST(WindowedBatches, APictureOverTheWholeWindowDrawsTheSameFromItsCopy) {
     for (lb::Texture2D* t : pictures) t->release();
 }
 
-// On GL a picture's texture goes once the frame it may be drawn in has been shown, a few a frame
-// rather than all at once: a picture let go of while its draw is still held shows in that
-// frame, a screenful let go of together goes over the next frames, and what is left when the
-// window closes goes before its renderer does.
+// On GL a picture's texture goes once the frame it may be drawn in has been shown and a second
+// more (kept for a picture of its size), a few a frame rather than all at once: a picture let
+// go of while its draw is still held shows in that frame, a screenful let go of together goes
+// over the frames after that, and what is left when the window closes goes before its renderer.
 TEST(WindowedBatches, PicturesLetGoOfGoAfterTheFrameIsShownAFewAFrame) {
     std::unique_ptr<lb::Display> display = glWindow();
     if (!display) GTEST_SKIP() << "no window with a GL renderer can be opened here";
@@ -199,7 +199,10 @@ TEST(WindowedBatches, PicturesLetGoOfGoAfterTheFrameIsShownAFewAFrame) {
         lbtest::drawBatchFrame(display->getRenderer(), pictures, steps, [&] { pictures[0]->release(); });
     EXPECT_TRUE(letGo == kept) << "the picture let go of during its frame is still drawn in it";
     EXPECT_EQ(lb::detail::retiredTextureCount(), 1u);
-    display->present();
+    for (unsigned shown = 0; shown <= lb::detail::kRetiredKeptFrames; ++shown) {
+        EXPECT_EQ(lb::detail::retiredTextureCount(), 1u) << "kept after " << shown << " frames shown";
+        display->present();
+    }
     EXPECT_EQ(lb::detail::retiredTextureCount(), 0u);
 
     auto screenful = [](size_t n) {
@@ -212,7 +215,8 @@ TEST(WindowedBatches, PicturesLetGoOfGoAfterTheFrameIsShownAFewAFrame) {
         lb::AutoreleasePool::shared().drain();
     };
     screenful(300);
-    EXPECT_EQ(lb::detail::retiredTextureCount(), 300u) << "none destroyed before a frame is shown";
+    for (unsigned shown = 0; shown < lb::detail::kRetiredKeptFrames; ++shown) display->present();
+    EXPECT_EQ(lb::detail::retiredTextureCount(), 300u) << "none destroyed before a frame is shown and a second more";
     for (size_t left = 300, frames = 0; left > 0; left = lb::detail::retiredTextureCount()) {
         ASSERT_LT(frames++, 300u);
         display->present();
@@ -223,6 +227,51 @@ TEST(WindowedBatches, PicturesLetGoOfGoAfterTheFrameIsShownAFewAFrame) {
     display.reset();
     EXPECT_EQ(lb::detail::retiredTextureCount(), 0u);
     pictures[1]->release();
+}
+
+// On GL a picture made once the frame that may still draw a picture let go of has been shown
+// takes over that picture's texture if it has its size, and shows its own pixels; one made in
+// that same frame, or of another size, gets a texture of its own.
+TEST(WindowedBatches, ANewPictureTakesOverTheTextureOfOneOfItsSizeLetGoOf) {
+    std::unique_ptr<lb::Display> display = glWindow();
+    if (!display) GTEST_SKIP() << "no window with a GL renderer can be opened here";
+    std::vector<lb::Texture2D*> pictures = lbtest::batchPictures();
+    lb::AutoreleasePool::shared().drain();
+    auto solid = [](int size, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = r, rgba[i + 1] = g, rgba[i + 2] = b, rgba[i + 3] = 255;
+        lb::Image* image = lb::Image::create();
+        EXPECT_TRUE(image->initWithRawData(rgba.data(), size, size));
+        lb::Texture2D* t = lb::Texture2D::createWithImage(image);
+        t->retain();
+        return t;
+    };
+    const std::vector<lbtest::BatchStep> steps = {lbtest::picture(0, lb::Rect(10, 10, 16, 16))};
+    SDL_Texture* given = pictures[0]->getSDLTexture();
+    lb::Texture2D* sameFrame = nullptr;
+    const std::vector<uint8_t> old = lbtest::drawBatchFrame(display->getRenderer(), pictures, steps, [&] {
+        pictures[0]->release();
+        sameFrame = solid(16, 10, 200, 30);
+    });
+    EXPECT_NE(sameFrame->getSDLTexture(), given) << "made while the frame may still draw the old picture";
+    display->present();
+    lb::Texture2D* larger = solid(32, 10, 200, 30);
+    EXPECT_NE(larger->getSDLTexture(), given);
+    lb::Texture2D* taking = solid(16, 250, 40, 90);
+    EXPECT_EQ(taking->getSDLTexture(), given);
+    EXPECT_EQ(lb::detail::retiredTextureCount(), 0u);
+    pictures[0] = taking;
+    const std::vector<uint8_t> frame = lbtest::drawBatchFrame(display->getRenderer(), pictures, steps);
+    display->present();
+    for (const size_t at : {(static_cast<size_t>(80 - 26) * 120 + 10) * 4, (static_cast<size_t>(80 - 11) * 120 + 25) * 4}) {
+        SCOPED_TRACE(at);
+        ASSERT_LT(at + 2, frame.size());
+        EXPECT_EQ(frame[at], 250);
+        EXPECT_EQ(frame[at + 1], 40);
+        EXPECT_EQ(frame[at + 2], 90);
+        EXPECT_NE(old[at + 2], 90) << "the old picture looked otherwise";
+    }
+    for (lb::Texture2D* t : {taking, sameFrame, larger, pictures[1]}) t->release();
 }
 
 }  // namespace

@@ -192,10 +192,9 @@ bool Texture2D::uploadPixels(const void* pixels, int pitch, uint32_t format, int
                                                   format == detail::kTextureFormat) &&
                            offers(info, format);
     const uint32_t textureFormat = asTheyAre ? format : detail::kTextureFormat;
-    SDL_Texture* t = SDL_CreateTexture(renderer, textureFormat,
-                                       software ? SDL_TEXTUREACCESS_STREAMING
-                                                : SDL_TEXTUREACCESS_STATIC,
-                                       width, height);
+    const int access = software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = detail::takeRetiredTexture(renderer, textureFormat, access, width, height);
+    if (!t) t = SDL_CreateTexture(renderer, textureFormat, access, width, height);
     if (!t) {
         log("Texture2D: cannot create a %d x %d texture (%s)", width, height, SDL_GetError());
         return false;

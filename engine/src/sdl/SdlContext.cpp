@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -15,11 +16,19 @@
 namespace lb::detail {
 
 namespace {
+// A texture of gRenderer put aside, and what it is (for a picture that could take it over).
+struct Retired {
+    SDL_Texture* texture = nullptr;
+    Uint32 format = 0;
+    int access = 0, width = 0, height = 0;
+    unsigned shown = 0;  // frames shown since
+};
+
 SDL_Renderer* gRenderer = nullptr;
 unsigned gGeneration = 0;
-std::vector<SDL_Texture*> gRetired;  // of gRenderer, oldest first
-bool gRetireSlowly = false;          // gRenderer draws on a GPU
-bool gSoftware = false;              // gRenderer is SDL's software renderer
+std::vector<Retired> gRetired;  // oldest first
+bool gRetireSlowly = false;     // gRenderer draws on a GPU
+bool gSoftware = false;         // gRenderer is SDL's software renderer
 }  // namespace
 
 SDL_Renderer* currentSdlRenderer() { return gRenderer; }
@@ -51,7 +60,10 @@ uint32_t decodedPictureFormat() { return gSoftware ? kTextureFormat : uint32_t(S
 void destroyTextureLater(SDL_Texture* texture) {
     if (!texture) return;
     if (gRetireSlowly) {
-        gRetired.push_back(texture);
+        Retired r;
+        r.texture = texture;
+        SDL_QueryTexture(texture, &r.format, &r.access, &r.width, &r.height);
+        gRetired.push_back(r);
         return;
     }
     // The software renderer's textures are only memory (its large blocks are let go of on a
@@ -60,20 +72,36 @@ void destroyTextureLater(SDL_Texture* texture) {
     SDL_DestroyTexture(texture);
 }
 
+SDL_Texture* takeRetiredTexture(SDL_Renderer* renderer, uint32_t format, int access, int width, int height) {
+    if (renderer != gRenderer) return nullptr;
+    // Put aside in the frame being drawn, it may still be drawn in it.
+    auto it = std::find_if(gRetired.begin(), gRetired.end(), [&](const Retired& r) {
+        return r.shown > 0 && r.format == format && r.access == access && r.width == width && r.height == height;
+    });
+    if (it == gRetired.end()) return nullptr;
+    SDL_Texture* texture = it->texture;
+    gRetired.erase(it);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 void destroyRetiredTextures(double budgetMs) {
-    if (gRetired.empty()) return;
+    for (Retired& r : gRetired) ++r.shown;
+    if (gRetired.empty() || gRetired.front().shown <= kRetiredKeptFrames) return;
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double, std::milli>(budgetMs));
     size_t done = 0;
     do {
-        SDL_DestroyTexture(gRetired[done++]);
-    } while (done < gRetired.size() && Clock::now() < until);
+        SDL_DestroyTexture(gRetired[done++].texture);
+    } while (done < gRetired.size() && gRetired[done].shown > kRetiredKeptFrames && Clock::now() < until);
     gRetired.erase(gRetired.begin(), gRetired.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void destroyAllRetiredTextures() {
-    for (SDL_Texture* t : gRetired) SDL_DestroyTexture(t);
+    for (Retired& r : gRetired) SDL_DestroyTexture(r.texture);
     gRetired.clear();
 }
 

@@ -36,12 +36,21 @@ uint32_t decodedPictureFormat();
 void flushHeldDrawing();
 
 // Destroys a texture of the current context. On a GPU, once the frame it may still be drawn in
-// has been shown, a few each frame, rather than at once: each texture goes back through the
-// driver (about 30 us on llvmpipe), and a screen that lets go of dozens of pictures would
-// otherwise spend a whole frame on it. The software renderer's goes at once.
+// has been shown and sixty frames (a second) more, a few each frame, rather than at once: each
+// texture goes back through the driver (about 30 us on llvmpipe, up to a millisecond for a large
+// one, whose memory goes back to the system), and a screen that lets go of dozens of pictures
+// would otherwise spend a whole frame on it. Until then a new picture of its size may take it
+// over (takeRetiredTexture): the next screen often has pictures of the same sizes (a background,
+// buttons), which then neither wait for fresh memory nor cost a destruction. The software
+// renderer's goes at once.
 void destroyTextureLater(SDL_Texture* texture);
-// Main thread, after a frame has been presented: destroys the textures put aside for at most
-// `budgetMs` (at least one a frame).
+constexpr unsigned kRetiredKeptFrames = 60;
+// A texture of `renderer` (the current context's) of the format, access and size, put aside
+// before the last frame was shown (no draw holds it any more), handed back for new pixels, with
+// no colour or alpha modulation and blending on; null if there is none.
+SDL_Texture* takeRetiredTexture(SDL_Renderer* renderer, uint32_t format, int access, int width, int height);
+// Main thread, after a frame has been presented: destroys the textures put aside sixty frames ago
+// or more, for at most `budgetMs` (at least one a frame).
 void destroyRetiredTextures(double budgetMs);
 // Destroys every texture put aside at once: before their SDL renderer goes.
 void destroyAllRetiredTextures();

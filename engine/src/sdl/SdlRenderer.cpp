@@ -112,8 +112,8 @@ SDL_Texture* SdlRenderer::targetCopy(Texture2D* owner, SDL_Texture* texture, con
     if (it->copy || !seenBefore) return it->copy;
     // The draw itself, into a texture of the target's size instead of the target: every pixel
     // of it gets what the target's would (the picture covers it all, without blending).
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET,
-                                          width_, height_);
+    SDL_Texture* copy = takeRetiredTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!copy) copy = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!copy) return nullptr;
     SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
     sendHeld();  // what the frame held goes to the target before it is left
@@ -252,7 +252,8 @@ void SdlRenderer::dropStaleTargetCopies() {
     for (auto it = targetCopies_.begin(); it != targetCopies_.end();) {
         Texture2D* owner = it->owner.get();
         if (!owner || owner->getUploadSerial() != it->serial || it->lastFrame + kPrescaleKeepFrames < frame_) {
-            if (it->copy) SDL_DestroyTexture(it->copy);
+            if (it->copy && renderer_ == currentSdlRenderer()) destroyTextureLater(it->copy);
+            else if (it->copy) SDL_DestroyTexture(it->copy);
             it = targetCopies_.erase(it);
         } else {
             ++it;
